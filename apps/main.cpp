@@ -1,0 +1,24 @@
+// Entry point: the arguments decide between the headless modes, which run on the core alone and
+// never create a QApplication, and the window.
+#include <cstdio>
+#include <string_view>
+
+#include "apps/HelpText.h"
+
+namespace {
+
+int PrintAndExit(const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h") return PrintAndExit(kalvora::HelpText());
+    if (arg == "--version") return PrintAndExit(kalvora::VersionText());
+  }
+  return PrintAndExit(kalvora::HelpText());
+}

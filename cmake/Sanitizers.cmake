@@ -1,0 +1,13 @@
+if(KALVORA_SANITIZE STREQUAL "address")
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+elseif(KALVORA_SANITIZE STREQUAL "thread")
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+elseif(NOT KALVORA_SANITIZE STREQUAL "")
+  message(FATAL_ERROR "KALVORA_SANITIZE must be empty, 'address' or 'thread'")
+endif()
+if(KALVORA_FUZZ)
+  # Coverage for the whole core, so the fuzzers see into the code they drive.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
