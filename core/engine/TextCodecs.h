@@ -1,0 +1,30 @@
+// Decoding file content into UTF-8 text and encoding UTF-8 text into file content, for every
+// identifier of the encoding catalogue, with or without a byte order mark. The byte-level
+// functions write into a caller-owned buffer so a batch can reuse its memory across files.
+// Thread-safe: the only shared state (the UTF-7 character sets) is constant.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/common/FileBytes.h"
+
+namespace kalvora {
+
+// The whole content of a file (signature included) decoded as codePage; replaces out.
+void DecodeBytes(std::string_view bytes, uint32_t codePage, std::string& out);
+// The bytes of a file holding text in codePage, with the byte order mark rule of that
+// identifier; replaces out.
+void EncodeText(std::string_view text, uint32_t codePage, bool writeBOM, std::string& out);
+
+// Empty text for a missing file; the overload with access also tells an unreadable file apart.
+std::string LoadTextFromFile(const std::string& path, uint32_t codePage);
+std::string LoadTextFromFile(const std::string& path, uint32_t codePage, TFileAccess& access);
+std::string LoadTextFromFileAutoDetect(const std::string& path);
+
+// True when the file was written completely and safely (see SafeSave.h); on false an existing
+// file is untouched.
+bool SaveTextToFile(std::string_view text, const std::string& path, uint32_t codePage, bool writeBOM);
+
+}  // namespace kalvora
