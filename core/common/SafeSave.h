@@ -1,7 +1,18 @@
 // Crash-safe replacement of a file's content: the bytes go to a temporary file in the target's
-// folder, which is renamed over the target only when everything was written. Any failure leaves
-// an existing target untouched and no temporary file behind.
+// folder (".NAME.kvtmp-XXXXXX"), which is renamed over the target only when everything was written.
+// Any failure leaves an existing target untouched and no temporary file behind. Replacing an
+// existing file syncs the temporary file before the rename and the folder after it, so a crash
+// never leaves an empty file where the old content was; a new file is not synced. A size limit of
+// the process (RLIMIT_FSIZE) makes a save fail instead of killing the process.
+//
+// SaveBytesToFile is the one-call form. TSafeSaveFile splits it into Prepare, Write and Commit so a
+// batch can write a group of temporary files, sync the file system once and then rename the group:
+//   for each: Prepare, Write;  SyncFileSystemOf(folder);  for each: Commit(TSaveSync::Caller);
+//   SyncFileSystemOf(folder)  (makes the renames durable).
+// Each object is used by one thread at a time; different objects may be used in parallel.
 #pragma once
+
+#include <sys/stat.h>
 
 #include <string>
 #include <string_view>
@@ -10,15 +21,53 @@ namespace kalvora {
 
 enum class TSaveResult {
   Ok,
-  FolderFailed,     // the target folder could not be created
-  NotWritable,      // the target exists and the user may not write it
-  CreateFailed,     // the temporary file could not be created
-  WriteFailed,      // write, flush, sync or close failed (disk full, size limit, I/O error)
+  FolderFailed,  // the target folder could not be created
+  NotWritable,   // the target exists and the user may not write it, or it is no regular file
+  CreateFailed,  // the temporary file could not be created
+  WriteFailed,   // write, flush, sync or close failed (disk full, size limit, I/O error)
   RenameFailed,
 };
 
-// Creates missing parent folders. A symbolic link as target replaces the file it points to and
-// keeps the link. The mode, owner and group of a replaced file are kept.
+enum class TSaveSync {
+  Each,    // sync this file (when it replaces one) and its folder
+  Caller,  // the caller syncs the file system before and after committing a group
+};
+
+class TSafeSaveFile {
+ public:
+  TSafeSaveFile() = default;
+  ~TSafeSaveFile();  // an uncommitted save is abandoned
+  TSafeSaveFile(const TSafeSaveFile&) = delete;
+  TSafeSaveFile& operator=(const TSafeSaveFile&) = delete;
+
+  // Resolves a symbolic link to the file it points to (the link is kept), refuses a target the user
+  // may not write, creates missing parent folders and the temporary file.
+  [[nodiscard]] TSaveResult Prepare(const std::string& path);
+  // Appends to the temporary file; may be called any number of times after a successful Prepare.
+  [[nodiscard]] TSaveResult Write(std::string_view bytes);
+  // Gives the temporary file the replaced file's mode, owner, group and extended attributes, closes
+  // it and renames it over the target. On failure the save is abandoned.
+  [[nodiscard]] TSaveResult Commit(TSaveSync sync);
+  // Removes the temporary file; the target stays as it was. Safe to call at any time.
+  void Abort();
+
+  // The file that is replaced or created (the target with its links resolved); valid after Prepare.
+  [[nodiscard]] const std::string& FinalPath() const { return finalPath_; }
+  [[nodiscard]] bool ReplacesExisting() const { return replaces_; }
+
+ private:
+  void KeepAttributes();
+
+  std::string finalPath_;
+  std::string tempPath_;
+  struct stat old_ {};
+  int fd_ = -1;
+  bool replaces_ = false;
+};
+
 [[nodiscard]] TSaveResult SaveBytesToFile(const std::string& path, std::string_view bytes);
+
+// Flushes the whole file system that holds path (a file or folder) to the device.
+[[nodiscard]] bool SyncFileSystemOf(const std::string& path);
 
 }  // namespace kalvora

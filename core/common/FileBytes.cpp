@@ -1,0 +1,184 @@
+#include "core/common/FileBytes.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <mutex>
+
+namespace kalvora {
+namespace {
+
+// Smaller files are read: copying a few pages costs less than setting up and tearing down a
+// mapping.
+constexpr off_t kMapThreshold = off_t{1} << 20;
+// The first read of a file whose size the system reports as 0 (procfs); the buffer doubles on.
+constexpr size_t kMinReadSize = size_t{4} << 10;
+
+// A file that shrinks while it is mapped raises SIGBUS on the pages it lost. The handler maps a
+// page of zeros in their place and marks the mapping, so a reader sees zeros (and Changed says
+// so) instead of the whole program dying. Mappings register in a fixed table because the
+// handler may neither lock nor allocate; when the table is full, the file is read instead.
+struct TGuardSlot {
+  std::atomic<bool> Taken{false};
+  std::atomic<uintptr_t> Begin{0};
+  std::atomic<uintptr_t> End{0};
+  std::atomic<bool> Shrank{false};
+};
+
+constexpr int kGuardSlots = 64;
+TGuardSlot gGuards[kGuardSlots];
+struct sigaction gPreviousBusAction;
+uintptr_t gPageSize = 4096;
+std::once_flag gGuardInstalled;
+
+void OnBusError(int number, siginfo_t* info, void* context) {
+  const auto address = reinterpret_cast<uintptr_t>(info->si_addr);
+  for (auto& slot : gGuards) {
+    const uintptr_t end = slot.End.load(std::memory_order_acquire);
+    if (address >= end || address < slot.Begin.load(std::memory_order_acquire)) continue;
+    void* page = reinterpret_cast<void*>(address & ~(gPageSize - 1));
+    if (mmap(page, gPageSize, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) != MAP_FAILED) {
+      slot.Shrank.store(true, std::memory_order_relaxed);
+      return;
+    }
+    break;
+  }
+  // Not a lost page of ours: whatever handled SIGBUS before decides.
+  if ((gPreviousBusAction.sa_flags & SA_SIGINFO) != 0) {
+    gPreviousBusAction.sa_sigaction(number, info, context);
+  } else if (gPreviousBusAction.sa_handler != SIG_DFL && gPreviousBusAction.sa_handler != SIG_IGN) {
+    gPreviousBusAction.sa_handler(number);
+  } else {
+    // The fault repeats on return and ends the process the usual way.
+    struct sigaction fallback = {};
+    fallback.sa_handler = SIG_DFL;
+    sigaction(SIGBUS, &fallback, nullptr);
+  }
+}
+
+void InstallGuard() {
+  gPageSize = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  struct sigaction action = {};
+  action.sa_sigaction = OnBusError;
+  action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGBUS, &action, &gPreviousBusAction);
+}
+
+int TakeGuardSlot(const void* begin, size_t size) {
+  std::call_once(gGuardInstalled, InstallGuard);
+  for (int i = 0; i < kGuardSlots; ++i) {
+    bool expected = false;
+    if (!gGuards[i].Taken.compare_exchange_strong(expected, true)) continue;
+    gGuards[i].Shrank.store(false, std::memory_order_relaxed);
+    gGuards[i].Begin.store(reinterpret_cast<uintptr_t>(begin), std::memory_order_release);
+    gGuards[i].End.store(reinterpret_cast<uintptr_t>(begin) + size, std::memory_order_release);
+    return i;
+  }
+  return -1;
+}
+
+void ReleaseGuardSlot(int i) {
+  gGuards[i].End.store(0, std::memory_order_release);
+  gGuards[i].Begin.store(0, std::memory_order_release);
+  gGuards[i].Taken.store(false, std::memory_order_release);
+}
+
+class TFd {
+ public:
+  explicit TFd(int fd) : fd_(fd) {}
+  ~TFd() {
+    if (fd_ >= 0) close(fd_);
+  }
+  TFd(const TFd&) = delete;
+  TFd& operator=(const TFd&) = delete;
+  [[nodiscard]] int Get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+TFileBytes::~TFileBytes() {
+  Close();
+}
+
+void TFileBytes::Close() {
+  if (mapping_ != nullptr) {
+    ReleaseGuardSlot(guard_);
+    munmap(mapping_, size_);
+    mapping_ = nullptr;
+    guard_ = -1;
+  }
+  data_ = nullptr;
+  size_ = 0;
+  access_ = TFileAccess::Missing;
+}
+
+bool TFileBytes::Changed() const {
+  return mapping_ != nullptr && gGuards[guard_].Shrank.load(std::memory_order_relaxed);
+}
+
+TFileAccess TFileBytes::Open(const std::string& path) {
+  Close();
+  // A name with a NUL byte cannot exist; passed on, it would name a different file.
+  if (path.find('\0') != std::string::npos) return access_ = TFileAccess::Missing;
+  // Non-blocking, so a FIFO without a writer cannot hang the open; it is refused below.
+  const TFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (fd.Get() < 0) {
+    return access_ = (errno == ENOENT || errno == ENOTDIR) ? TFileAccess::Missing : TFileAccess::Unreadable;
+  }
+  struct stat info;
+  if (fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return access_ = TFileAccess::Unreadable;
+  if (info.st_size >= kMapThreshold && Map(fd.Get(), static_cast<size_t>(info.st_size))) {
+    return access_ = TFileAccess::Ok;
+  }
+  return access_ = Read(fd.Get(), static_cast<size_t>(info.st_size));
+}
+
+bool TFileBytes::Map(int fd, size_t size) {
+  void* mapping = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+  if (mapping == MAP_FAILED) return false;
+  const int guard = TakeGuardSlot(mapping, size);
+  if (guard < 0) {
+    munmap(mapping, size);
+    return false;
+  }
+  madvise(mapping, size, MADV_SEQUENTIAL);
+  mapping_ = mapping;
+  guard_ = guard;
+  data_ = static_cast<const char*>(mapping);
+  size_ = size;
+  return true;
+}
+
+TFileAccess TFileBytes::Read(int fd, size_t expectedSize) {
+  // One byte beyond the expected size, so the end of an unchanged file shows on the second read;
+  // a file that grew meanwhile is read on until its end.
+  const size_t wanted = expectedSize > 0 ? expectedSize + 1 : kMinReadSize;
+  if (buffer_.size() < wanted) buffer_.resize(wanted);
+  size_t got = 0;
+  for (;;) {
+    if (got == buffer_.size()) buffer_.resize(buffer_.size() * 2);
+    const ssize_t count = read(fd, buffer_.data() + got, buffer_.size() - got);
+    if (count > 0) {
+      got += static_cast<size_t>(count);
+    } else if (count == 0) {
+      break;
+    } else if (errno != EINTR) {
+      return TFileAccess::Unreadable;
+    }
+  }
+  data_ = buffer_.data();
+  size_ = got;
+  return TFileAccess::Ok;
+}
+
+}  // namespace kalvora

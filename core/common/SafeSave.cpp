@@ -1,0 +1,245 @@
+#include "core/common/SafeSave.h"
+
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <csignal>
+#include <cstdint>
+#include <filesystem>
+
+namespace kalvora {
+
+namespace {
+
+constexpr int kMaxLinkHops = 40;  // the kernel's own limit for a path lookup
+constexpr std::string_view kTempInfix = ".kvtmp-";
+constexpr size_t kRandomChars = 6;
+constexpr int kCreateAttempts = 100;
+
+// Without this a write beyond RLIMIT_FSIZE kills the process; ignored, the write fails with EFBIG.
+void IgnoreFileSizeSignal() {
+  static const bool ignored = [] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    return true;
+  }();
+  (void)ignored;
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string_view NameOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string_view(path) : std::string_view(path).substr(slash + 1);
+}
+
+uint64_t RandomBits() {
+  uint64_t bits = 0;
+  if (getrandom(&bits, sizeof bits, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof bits)) return bits;
+  static std::atomic<uint64_t> counter{0};
+  const auto ticks = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  return ((counter.fetch_add(1) + 1) * 0x9E3779B97F4A7C15ull) ^ ticks ^ static_cast<uint64_t>(getpid());
+}
+
+// ".NAME.kvtmp-" plus random characters; a long name is cut (at a character boundary) so the
+// temporary name still fits the file system's name limit.
+std::string TempPathStem(const std::string& finalPath) {
+  std::string_view name = NameOf(finalPath);
+  const size_t room = NAME_MAX - 1 - kTempInfix.size() - kRandomChars;
+  if (name.size() > room) {
+    size_t cut = room;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+    name = name.substr(0, cut);
+  }
+  std::string stem = FolderOf(finalPath);
+  if (stem.back() != '/') stem += '/';
+  stem += '.';
+  stem += name;
+  stem += kTempInfix;
+  return stem;
+}
+
+// Root passes every permission test, so for root a file without the owner's write bit counts as
+// read-only, the way such a file is protected for everyone else.
+bool MayWrite(const std::string& path, const struct stat& st) {
+  if (!S_ISREG(st.st_mode)) return false;
+  if (getuid() == 0 && (st.st_mode & S_IWUSR) == 0) return false;
+  return access(path.c_str(), W_OK) == 0;
+}
+
+bool ReadLink(const std::string& path, std::string& target) {
+  target.resize(256);
+  for (;;) {
+    const ssize_t n = readlink(path.c_str(), target.data(), target.size());
+    if (n < 0) return false;
+    if (static_cast<size_t>(n) < target.size()) {
+      target.resize(static_cast<size_t>(n));
+      return n > 0;
+    }
+    target.resize(target.size() * 2);
+  }
+}
+
+// Extended attributes (ACLs, labels, user attributes) travel where the file system allows it.
+void CopyExtendedAttributes(const std::string& from, int toFd) {
+  ssize_t size = listxattr(from.c_str(), nullptr, 0);
+  if (size <= 0) return;
+  std::string names(static_cast<size_t>(size), '\0');
+  size = listxattr(from.c_str(), names.data(), names.size());
+  if (size <= 0) return;
+  names.resize(static_cast<size_t>(size));
+  std::string value;
+  for (size_t at = 0, end; (end = names.find('\0', at)) != std::string::npos; at = end + 1) {
+    const char* name = names.c_str() + at;
+    ssize_t length = getxattr(from.c_str(), name, nullptr, 0);
+    if (length < 0) continue;
+    value.resize(static_cast<size_t>(length));
+    length = getxattr(from.c_str(), name, value.data(), value.size());
+    if (length >= 0) (void)!fsetxattr(toFd, name, value.data(), static_cast<size_t>(length), 0);
+  }
+}
+
+}  // namespace
+
+TSafeSaveFile::~TSafeSaveFile() {
+  Abort();
+}
+
+TSaveResult TSafeSaveFile::Prepare(const std::string& path) {
+  Abort();
+  IgnoreFileSizeSignal();
+  replaces_ = false;
+  finalPath_ = path;
+  std::string link;
+  for (int hops = 0;; ++hops) {
+    if (lstat(finalPath_.c_str(), &old_) != 0) {
+      if (errno == ENOTDIR) return TSaveResult::FolderFailed;
+      if (errno != ENOENT) return TSaveResult::CreateFailed;
+      break;
+    }
+    if (!S_ISLNK(old_.st_mode)) {
+      replaces_ = true;
+      break;
+    }
+    if (hops == kMaxLinkHops || !ReadLink(finalPath_, link)) return TSaveResult::CreateFailed;
+    finalPath_ = link.front() == '/' ? link : FolderOf(finalPath_) + "/" + link;
+  }
+  if (NameOf(finalPath_).empty()) return TSaveResult::CreateFailed;
+
+  if (replaces_) {
+    if (!MayWrite(finalPath_, old_)) return TSaveResult::NotWritable;
+  } else {
+    std::error_code ec;
+    std::filesystem::create_directories(FolderOf(finalPath_), ec);
+    if (ec) return TSaveResult::FolderFailed;
+  }
+
+  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  const std::string stem = TempPathStem(finalPath_);
+  // The new content stays private until it is complete; a new file gets the usual mode (umask and
+  // default ACLs of the folder apply), a replaced one the old file's mode at Commit.
+  const mode_t mode = replaces_ ? 0600 : 0666;
+  for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
+    std::string candidate = stem;
+    uint64_t bits = RandomBits();
+    for (size_t i = 0; i < kRandomChars; ++i, bits /= 62) candidate += kAlphabet[bits % 62];
+    fd_ = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd_ >= 0) {
+      tempPath_ = std::move(candidate);
+      return TSaveResult::Ok;
+    }
+    if (errno != EEXIST) break;
+  }
+  return TSaveResult::CreateFailed;
+}
+
+TSaveResult TSafeSaveFile::Write(std::string_view bytes) {
+  if (fd_ < 0) return TSaveResult::WriteFailed;
+  while (!bytes.empty()) {
+    const ssize_t n = write(fd_, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      Abort();
+      return TSaveResult::WriteFailed;
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return TSaveResult::Ok;
+}
+
+void TSafeSaveFile::KeepAttributes() {
+  struct stat now {};
+  if (fstat(fd_, &now) == 0 && (now.st_uid != old_.st_uid || now.st_gid != old_.st_gid)) {
+    // Only root may give a file away; others keep at least the group, where they belong to it.
+    if (fchown(fd_, old_.st_uid, old_.st_gid) != 0) (void)!fchown(fd_, static_cast<uid_t>(-1), old_.st_gid);
+  }
+  CopyExtendedAttributes(finalPath_, fd_);
+  // After the owner change, which clears set-user-ID bits. File systems without modes refuse it.
+  (void)!fchmod(fd_, old_.st_mode & 07777);
+}
+
+TSaveResult TSafeSaveFile::Commit(TSaveSync sync) {
+  if (fd_ < 0) return TSaveResult::WriteFailed;
+  const bool syncNow = sync == TSaveSync::Each && replaces_;
+  if (replaces_) KeepAttributes();
+  if (syncNow && fsync(fd_) != 0) {
+    Abort();
+    return TSaveResult::WriteFailed;
+  }
+  // Linux releases the descriptor even when close reports an error, so it is not retried.
+  const int closed = close(fd_);
+  fd_ = -1;
+  if (closed != 0) {
+    Abort();
+    return TSaveResult::WriteFailed;
+  }
+  if (rename(tempPath_.c_str(), finalPath_.c_str()) != 0) {
+    Abort();
+    return TSaveResult::RenameFailed;
+  }
+  tempPath_.clear();
+  if (syncNow) {
+    // The new content is in place; a failed folder sync still reports failure, since the rename
+    // may not survive a crash.
+    const int folder = open(FolderOf(finalPath_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool synced = folder >= 0 && fsync(folder) == 0;
+    if (folder >= 0) close(folder);
+    if (!synced) return TSaveResult::WriteFailed;
+  }
+  return TSaveResult::Ok;
+}
+
+void TSafeSaveFile::Abort() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+  if (!tempPath_.empty()) unlink(tempPath_.c_str());
+  tempPath_.clear();
+}
+
+TSaveResult SaveBytesToFile(const std::string& path, std::string_view bytes) {
+  TSafeSaveFile file;
+  TSaveResult result = file.Prepare(path);
+  if (result == TSaveResult::Ok) result = file.Write(bytes);
+  if (result == TSaveResult::Ok) result = file.Commit(TSaveSync::Each);
+  return result;
+}
+
+bool SyncFileSystemOf(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = syncfs(fd) == 0;
+  close(fd);
+  return synced;
+}
+
+}  // namespace kalvora

@@ -1,0 +1,241 @@
+#include "core/engine/LineBreaks.h"
+
+#include <cstring>
+
+#include "core/engine/ByteScan.h"
+
+namespace kalvora {
+namespace {
+
+using namespace bytescan;
+
+struct TLineBreakNames {
+  uint32_t LineBreak;
+  std::string_view Chars;
+  const char* Display;
+  const char* Iso;
+};
+
+constexpr TLineBreakNames kTypes[] = {
+    {lbCRLF, "\r\n", "CRLF - Windows, DOS, OS/2, CP/M, TOS (U+000D + U+000A)", "CRLF"},
+    {lbLF, "\n", "LF - Unix, Linux, macOS, Mac OS X, AmigaOS, BSD (U+000A)", "LF"},
+    {lbCR, "\r", "CR - Classic Mac OS, Apple II, Commodore (U+000D)", "CR"},
+    {lbNL, "\x15", "NL - AIX OS, IBM Mainframe Systems, OS/390 (U+0015)", "NL"},
+    {lbFF, "\x0C", "FF - Unicode Form Feed (U+000C)", "FF"},
+    {lbNEL, "\xC2\x85", "NEL - Unicode New Line (U+0085)", "NEL"},
+    {lbLS, "\xE2\x80\xA8", "LS - Unicode Line Seperator (U+2028)", "LS"},
+    {lbPS, "\xE2\x80\xA9", "PS - Unicode Paragraph Separator (U+2029)", "PS"},
+    {lbVT, "\x0B", "VT - Vertical Tab (U+000B)", "VT"},
+};
+
+struct TInstructionNames {
+  uint32_t LineBreak;
+  const char* Display;
+  const char* Keyword;
+};
+
+constexpr TInstructionNames kInstructions[] = {
+    {lbAutoDetect, "Auto Detect", "AUTO"},
+    {lbKeep, "Keep", "KEEP"},
+    {lbSystem, "System", "SYSTEM"},
+    {lbBinary, "BINARY", "BINARY"},
+};
+
+// The keyword of an unknown value really is spelled this way; settings files carry it.
+constexpr const char* kUnknownKeyword = "UNKOWN";
+constexpr const char* kUnknownDisplay = "Unknown";
+constexpr std::string_view kCRLF = "\r\n";
+
+const TLineBreakNames* TypeOf(uint32_t lineBreak) {
+  for (const auto& type : kTypes) {
+    if (type.LineBreak == lineBreak) return &type;
+  }
+  return nullptr;
+}
+
+const TInstructionNames* InstructionOf(uint32_t lineBreak) {
+  for (const auto& instruction : kInstructions) {
+    if (instruction.LineBreak == lineBreak) return &instruction;
+  }
+  return nullptr;
+}
+
+struct TNameForm {
+  std::string_view Form;
+  uint32_t LineBreak;
+};
+
+constexpr TNameForm kForms[] = {
+    {"VT", lbVT},
+    {"SYSTEM", lbSystem},
+    {"PS", lbPS},
+    {"NL", lbNL},
+    {"NEL", lbNEL},
+    {"LS", lbLS},
+    {"LF", lbLF},
+    {"KEEP", lbKeep},
+    {"FF", lbFF},
+    {"CRLF", lbCRLF},
+    {"CR", lbCR},
+    {"BINARY", lbBinary},
+    {"AUTODETECT", lbAutoDetect},
+    {"AUTO", lbAutoDetect},
+};
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && static_cast<unsigned char>(text.front()) < 33) text.remove_prefix(1);
+  while (!text.empty() && static_cast<unsigned char>(text.back()) < 33) text.remove_suffix(1);
+  return text;
+}
+
+// A line break's characters (1 to 3 bytes, none of them 0, none a prefix of a later part of
+// itself, so matches never overlap) compared at every lane of a 16-byte step.
+class TNeedle {
+ public:
+  explicit TNeedle(std::string_view chars) : size_(chars.size()) {
+    for (size_t i = 0; i < size_; ++i) bytes_[i] = static_cast<uint8_t>(chars[i]);
+  }
+  [[nodiscard]] size_t Size() const { return size_; }
+
+  // Calls onStep(offset, matches) for every 16-byte step of text, in order; matches has all ones
+  // in the lanes where the needle starts. Stops early when onStep returns false.
+  template <typename F>
+  void Scan(std::string_view text, F&& onStep) const {
+    const char* p = text.data();
+    const size_t n = text.size();
+    size_t i = 0;
+    for (; i + kLanes + size_ - 1 <= n; i += kLanes) {
+      if (!onStep(i, MatchesAt(p + i))) return;
+    }
+    // The rest (fewer than 16 + 2 bytes) from a zero-filled copy: zero never belongs to a
+    // needle, so no match reaches into the filling.
+    char rest[3 * kLanes] = {};
+    std::memcpy(rest, p + i, n - i);
+    for (size_t j = 0; i + j < n; j += kLanes) {
+      if (!onStep(i + j, MatchesAt(rest + j))) return;
+    }
+  }
+
+ private:
+  [[nodiscard]] TBytes16 MatchesAt(const char* p) const {
+    TBytes16 matches = Eq(Load(p), bytes_[0]);
+    for (size_t k = 1; k < size_; ++k) matches &= Eq(Load(p + k), bytes_[k]);
+    return matches;
+  }
+
+  uint8_t bytes_[3] = {};
+  size_t size_;
+};
+
+bool Contains(std::string_view text, std::string_view chars) {
+  if (chars.size() == 1) return std::memchr(text.data(), chars[0], text.size()) != nullptr;
+  bool found = false;
+  TNeedle(chars).Scan(text, [&](size_t, TBytes16 matches) {
+    found = Bits(matches) != 0;
+    return !found;
+  });
+  return found;
+}
+
+}  // namespace
+
+std::string_view GetLineBreakChars(uint32_t lineBreak) {
+  const TLineBreakNames* type = TypeOf(lineBreak);
+  return type != nullptr ? type->Chars : kCRLF;
+}
+
+std::string GetLineBreakName(uint32_t lineBreak, bool displayName) {
+  if (const TLineBreakNames* type = TypeOf(lineBreak)) return type->Display;
+  if (const TInstructionNames* instruction = InstructionOf(lineBreak)) {
+    return displayName ? instruction->Display : instruction->Keyword;
+  }
+  return displayName ? kUnknownDisplay : kUnknownKeyword;
+}
+
+std::string GetLineBreakIsoName(uint32_t lineBreak) {
+  if (const TLineBreakNames* type = TypeOf(lineBreak)) return type->Iso;
+  if (const TInstructionNames* instruction = InstructionOf(lineBreak)) return instruction->Keyword;
+  return kUnknownKeyword;
+}
+
+uint32_t GetLineBreakFromName(std::string_view name) {
+  std::string key(Trim(name));
+  for (char& c : key) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  std::string_view form = key;
+  if (const size_t dash = form.find(" - "); dash != std::string_view::npos) form = Trim(form.substr(0, dash));
+  for (const auto& known : kForms) {
+    if (known.Form == form) return known.LineBreak;
+  }
+  return lbUnrecognisedName;
+}
+
+TIntArray GetLineBreakList(bool extended) {
+  if (!extended) return {lbCRLF, lbLF, lbCR};
+  return {lbCRLF, lbLF, lbCR, lbNL, lbFF, lbNEL, lbLS, lbPS, lbVT};
+}
+
+uint32_t DetectLineBreak(std::string_view text) {
+  // The common cases decide after one pass: CR LF text at its first CR, LF text when no CR exists.
+  const void* cr = std::memchr(text.data(), '\r', text.size());
+  const bool hasLF = std::memchr(text.data(), '\n', text.size()) != nullptr;
+  if (cr != nullptr) {
+    const size_t from = static_cast<size_t>(static_cast<const char*>(cr) - text.data());
+    if (Contains(text.substr(from), kCRLF)) return lbCRLF;
+    return hasLF ? lbLF : lbCR;
+  }
+  if (hasLF) return lbLF;
+  for (const auto& type : kTypes) {
+    if (type.LineBreak != lbCRLF && type.LineBreak != lbLF && type.LineBreak != lbCR &&
+        Contains(text, type.Chars)) {
+      return type.LineBreak;
+    }
+  }
+  return lbNone;
+}
+
+int64_t CountLineBreaks(std::string_view text, uint32_t lineBreak) {
+  TLaneCounter counter;
+  size_t steps = 0;
+  TNeedle(GetLineBreakChars(lineBreak)).Scan(text, [&](size_t, TBytes16 matches) {
+    counter.Add(matches);
+    if (++steps == TLaneCounter::kMaxAdds) {
+      counter.Flush();
+      steps = 0;
+    }
+    return true;
+  });
+  return static_cast<int64_t>(counter.Total());
+}
+
+TStrArray SplitTextAtLineBreaks(std::string_view text) {
+  return SplitText(text, GetLineBreakChars(DetectLineBreak(text)));
+}
+
+bool ConvertLineBreakText(std::string_view text, uint32_t readChoice, uint32_t writeChoice, uint32_t detected,
+                          std::string& out) {
+  if (writeChoice == lbKeep || writeChoice == detected) return false;
+  const std::string_view write = GetLineBreakChars(writeChoice);
+  const TNeedle read(GetLineBreakChars(readChoice == lbAutoDetect ? detected : readChoice));
+  out.clear();
+  // Enough for every byte to be a line break that grows; pages never written are never touched.
+  const size_t most = write.size() > read.Size()
+                          ? text.size() / read.Size() * write.size() + text.size() % read.Size()
+                          : text.size();
+  out.reserve(most);
+  size_t pieceStart = 0;
+  read.Scan(text, [&](size_t offset, TBytes16 matches) {
+    for (uint32_t bits = Bits(matches); bits != 0; bits &= bits - 1) {
+      const size_t at = offset + static_cast<size_t>(__builtin_ctz(bits));
+      out.append(text.data() + pieceStart, at - pieceStart);
+      out.append(write);
+      pieceStart = at + read.Size();
+    }
+    return true;
+  });
+  out.append(text.data() + pieceStart, text.size() - pieceStart);
+  return true;
+}
+
+}  // namespace kalvora

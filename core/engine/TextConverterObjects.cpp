@@ -1,0 +1,197 @@
+#include "core/engine/TextConverterObjects.h"
+
+#include <cstring>
+
+#include "core/common/SafeSave.h"
+#include "core/engine/CodecSupport.h"
+#include "core/engine/EncodingDetection.h"
+#include "core/engine/TextCodecs.h"
+
+namespace kalvora {
+
+namespace {
+
+constexpr std::string_view kUTF8Mark = "\xEF\xBB\xBF";
+// A batch reuses its buffers, but one huge file should not pin its memory for the rest of the run.
+constexpr size_t kAlwaysKeptCapacity = size_t{64} << 20;
+
+bool IsAscii(std::string_view text) {
+  const auto* p = reinterpret_cast<const uint8_t*>(text.data());
+  return codec::AsciiPrefix(p, p + text.size()) == text.size();
+}
+
+bool SameBytes(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && (a.data() == b.data() || std::memcmp(a.data(), b.data(), a.size()) == 0);
+}
+
+// How the codecs treat an identifier, as far as it decides whether a text can be used or written
+// where it lies: UTF-8 is the text itself behind an optional mark, the single-byte code pages are
+// the identity on ASCII, and every identifier the codecs do not convert takes the bytes as text.
+enum class TCodecKind { UTF8, Transcoded, SingleByte, BytesAsText };
+
+TCodecKind KindOf(uint32_t codePage) {
+  switch (codePage) {
+    case cpUTF8:
+    case cpUTF8BOM:
+      return TCodecKind::UTF8;
+    case cpUTF16LE:
+    case cpUTF16BE:
+    case cpUTF32LE:
+    case cpUTF32BE:
+    case cpUTF7:
+    case cpUTF7NoBOM:
+      return TCodecKind::Transcoded;
+    case cpASCII:
+    case cpANSI:
+    case cpWin1250:
+    case cpWin1251:
+    case cpWin1252:
+    case cpWin1253:
+    case cpISO88591:
+    case cpISO88592:
+      return TCodecKind::SingleByte;
+    default:
+      return TCodecKind::BytesAsText;
+  }
+}
+
+void ReleaseIfOversized(std::string& buffer, size_t needed) {
+  if (buffer.capacity() > kAlwaysKeptCapacity && buffer.capacity() / 4 > needed) std::string().swap(buffer);
+}
+
+}  // namespace
+
+bool TTextConverterObj::LoadFromFile(const std::string& path) {
+  TFileBytes& next = sources_[1 - current_];
+  lastAccess_ = next.Open(path);
+  if (lastAccess_ != TFileAccess::Ok) return false;
+  sources_[current_].Close();
+  current_ = 1 - current_;
+
+  const std::string_view bytes = next.Bytes();
+  ReleaseOversizedBuffers(bytes.size());
+  const TCodePageAndBOM detected = DetectCodePageAndBOMOfBytes(bytes);
+  detectedCodePage_ = detected.CodePage;
+  detectedBOM_ = detected.HasBOM;
+  Decode(bytes, CodePageRead == cpAutoDetect ? detectedCodePage_ : CodePageRead);
+  detectedLineBreak_ = DetectLineBreak(originalText_);
+  text_ = originalText_;
+  textLineBreak_ = detectedLineBreak_;
+  lineBreaksConverted_ = false;
+  lines_.clear();
+  representation_ = trWholeText;
+  return true;
+}
+
+void TTextConverterObj::Decode(std::string_view bytes, uint32_t codePage) {
+  textKnownAscii_ = false;
+  switch (KindOf(codePage)) {
+    case TCodecKind::UTF8:
+      if (bytes.starts_with(kUTF8Mark)) bytes.remove_prefix(kUTF8Mark.size());
+      originalText_ = bytes;
+      return;
+    case TCodecKind::SingleByte:
+      // Detection has already looked at every byte of a file it calls ASCII (one byte is too few).
+      textKnownAscii_ = (detectedCodePage_ == cpASCII && bytes.size() >= 2) || IsAscii(bytes);
+      if (textKnownAscii_) {
+        originalText_ = bytes;
+        return;
+      }
+      break;
+    case TCodecKind::BytesAsText:
+      originalText_ = bytes;
+      return;
+    case TCodecKind::Transcoded:
+      break;
+  }
+  DecodeBytes(bytes, codePage, decoded_);
+  originalText_ = decoded_;
+}
+
+void TTextConverterObj::ReleaseOversizedBuffers(size_t sourceSize) {
+  ReleaseIfOversized(decoded_, sourceSize);
+  ReleaseIfOversized(textBuffers_[0], sourceSize);
+  ReleaseIfOversized(textBuffers_[1], sourceSize);
+  ReleaseIfOversized(encoded_, sourceSize);
+}
+
+std::string& TTextConverterObj::FreeTextBuffer() {
+  return text_.data() == textBuffers_[0].data() ? textBuffers_[1] : textBuffers_[0];
+}
+
+void TTextConverterObj::SetRepresentation(int32_t representation) {
+  if (representation == representation_) return;
+  if (representation == trLines) {
+    lines_ = SplitText(text_,
+                       GetLineBreakChars(LineBreakRead == lbAutoDetect ? detectedLineBreak_ : LineBreakRead));
+    representation_ = trLines;
+  } else if (representation == trWholeText) {
+    const std::string_view separator =
+        GetLineBreakChars(LineBreakWrite == lbKeep ? detectedLineBreak_ : LineBreakWrite);
+    std::string& joined = FreeTextBuffer();
+    joined.clear();
+    for (size_t i = 0; i < lines_.size(); ++i) {
+      if (i > 0) joined += separator;
+      joined += lines_[i];
+    }
+    text_ = joined;
+    textKnownAscii_ = textKnownAscii_ && IsAscii(separator);
+    representation_ = trWholeText;
+  }
+}
+
+bool TTextConverterObj::ApplyActions() {
+  if (LineBreakWrite != lbKeep) ConvertLineBreaks();
+  return true;
+}
+
+void TTextConverterObj::ConvertLineBreaks() {
+  // A text converted once now has the written type; converting it again from the type found at
+  // load would split it at characters it no longer has (LF to CR LF twice gives CR CR LF).
+  if (LineBreakWrite == lbKeep || LineBreakWrite == textLineBreak_) return;
+  if (representation_ == trLines) {
+    SetRepresentation(trWholeText);
+  } else {
+    std::string& converted = FreeTextBuffer();
+    const uint32_t readChoice = lineBreaksConverted_ ? lbAutoDetect : LineBreakRead;
+    if (ConvertLineBreakText(text_, readChoice, LineBreakWrite, textLineBreak_, converted)) {
+      text_ = converted;
+      textKnownAscii_ = textKnownAscii_ && IsAscii(GetLineBreakChars(LineBreakWrite));
+    }
+  }
+  textLineBreak_ = LineBreakWrite;
+  lineBreaksConverted_ = true;
+}
+
+int32_t TTextConverterObj::SaveToFile(const std::string& path) {
+  if (!ApplyActions()) return stfProcessingFailed;
+  const bool keepBOM = CodePageWriteBOM > 2;
+  const bool writeBOM = keepBOM ? detectedBOM_ : CodePageWriteBOM != 2;
+  const bool forced = !(CodePageWrite == cpKeep && keepBOM);
+  // Before the comparison, so that it sees the current text also after a switch to lines.
+  SetRepresentation(trWholeText);
+  const bool changed = !SameBytes(text_, originalText_);
+  if (SaveOnlyIfChanged && !forced && !changed) return stfUnchanged;
+
+  const uint32_t codePage = CodePageWrite == cpKeep ? detectedCodePage_ : CodePageWrite;
+  std::string_view head;  // written before the text when the text itself is the content
+  std::string_view body = text_;
+  const TCodecKind kind = KindOf(codePage);
+  if (kind == TCodecKind::UTF8) {
+    if (writeBOM || codePage == cpUTF8BOM) head = kUTF8Mark;
+  } else if (kind == TCodecKind::Transcoded ||
+             (kind == TCodecKind::SingleByte && !textKnownAscii_ && !IsAscii(text_))) {
+    EncodeText(text_, codePage, writeBOM, encoded_);
+    body = encoded_;
+  }
+
+  TSafeSaveFile file;
+  TSaveResult result = file.Prepare(path);
+  if (result == TSaveResult::Ok && !head.empty()) result = file.Write(head);
+  if (result == TSaveResult::Ok) result = file.Write(body);
+  if (result == TSaveResult::Ok) result = file.Commit(TSaveSync::Each);
+  if (result != TSaveResult::Ok) return stfSavingFailed;
+  return forced || changed ? stfChanged : stfUnchanged;
+}
+
+}  // namespace kalvora

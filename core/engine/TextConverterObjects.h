@@ -1,0 +1,95 @@
+// TTextConverterObj converts one file at a time: LoadFromFile detects the file's encoding, byte
+// order mark and line-break type and decodes it; SaveToFile converts the line breaks and writes the
+// text in the requested encoding through a crash-safe save, returning a result code (1 changed or
+// forced, 2 unchanged, 8 processing failed, 9 saving failed). Set the properties, then per file
+// LoadFromFile and, when it succeeded, SaveToFile.
+//
+// Built for batches of large files: the source is read once (mapped when large), a UTF-8 or ASCII
+// source is used where it lies instead of being copied, and the working buffers keep their memory
+// from file to file. The texts returned by OriginalText and Text stay valid until the next
+// LoadFromFile. Not thread-safe; one object per thread.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/common/FileBytes.h"
+#include "core/common/Types.h"
+#include "core/engine/EncodingCatalogue.h"
+#include "core/engine/LineBreaks.h"
+
+namespace kalvora {
+
+enum TTextRepresentation : int32_t {
+  trWholeText = 0,
+  trLines = 1,
+};
+
+// Result codes of SaveToFile; the same numbers as the per-file statuses.
+enum TSaveToFileResult : int32_t {
+  stfChanged = fsModified,
+  stfUnchanged = fsNotModified,
+  stfProcessingFailed = fsProcessingFailed,
+  stfSavingFailed = fsSavingFailed,
+};
+
+class TTextConverterObj {
+ public:
+  TTextConverterObj() = default;
+  virtual ~TTextConverterObj() = default;
+  TTextConverterObj(const TTextConverterObj&) = delete;
+  TTextConverterObj& operator=(const TTextConverterObj&) = delete;
+
+  uint32_t CodePageRead = cpAutoDetect;  // cpAutoDetect: the detected encoding
+  uint32_t CodePageWrite = cpKeep;       // cpKeep: the detected encoding
+  uint32_t CodePageWriteBOM = 3;         // 0 or 1 yes, 2 no, 3 (and any other value) as found
+  uint32_t LineBreakRead = lbAutoDetect;
+  uint32_t LineBreakWrite = lbKeep;  // lbKeep: no conversion
+  bool SaveOnlyIfChanged = false;
+
+  // False for a missing or unreadable source; then every member keeps the previous file's value
+  // and LastLoadAccess tells the two apart.
+  bool LoadFromFile(const std::string& path);
+  [[nodiscard]] int32_t SaveToFile(const std::string& path);
+  bool ApplyActions();
+  void SetRepresentation(int32_t representation);
+  void ConvertLineBreaks();
+
+  [[nodiscard]] TFileAccess LastLoadAccess() const { return lastAccess_; }
+  [[nodiscard]] uint32_t DetectedCodePage() const { return detectedCodePage_; }
+  [[nodiscard]] bool DetectedBOM() const { return detectedBOM_; }
+  [[nodiscard]] uint32_t DetectedLineBreak() const { return detectedLineBreak_; }
+  [[nodiscard]] std::string_view OriginalText() const { return originalText_; }
+  // Valid while the representation is trWholeText.
+  [[nodiscard]] std::string_view Text() const { return text_; }
+  // Valid while the representation is trLines.
+  [[nodiscard]] const TStrArray& Lines() const { return lines_; }
+  [[nodiscard]] int32_t Representation() const { return representation_; }
+
+ private:
+  void Decode(std::string_view bytes, uint32_t codePage);
+  std::string& FreeTextBuffer();
+  void ReleaseOversizedBuffers(size_t sourceSize);
+
+  TFileBytes sources_[2];  // the current source and the one a new load is read into
+  int current_ = 0;
+  TFileAccess lastAccess_ = TFileAccess::Missing;
+
+  uint32_t detectedCodePage_ = cpASCII;
+  bool detectedBOM_ = false;
+  uint32_t detectedLineBreak_ = lbNone;
+  std::string_view originalText_;
+  std::string_view text_;
+  TStrArray lines_;
+  int32_t representation_ = trWholeText;
+  uint32_t textLineBreak_ = lbNone;  // the line-break type Text has now
+  bool lineBreaksConverted_ = false;
+  bool textKnownAscii_ = false;  // true when Text is known to hold no byte from 0x80 up
+
+  std::string decoded_;         // OriginalText when the source had to be decoded
+  std::string textBuffers_[2];  // Text once it differs from OriginalText; one holds it, one is free
+  std::string encoded_;         // the bytes of the target when the text cannot be written as it is
+};
+
+}  // namespace kalvora

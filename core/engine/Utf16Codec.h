@@ -1,0 +1,17 @@
+// UTF-16 in either byte order <-> UTF-8 text. Unpaired surrogates travel through the text in
+// their generalized 3-byte UTF-8 form, so reading and writing UTF-16 back loses nothing; text
+// that is not valid UTF-8 is written byte by byte as U+0080-U+00FF. No signature handling here.
+// Stateless and thread-safe.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kalvora {
+
+// Appends the text of the bytes.size() / 2 units in bytes; an odd last byte is ignored.
+void AppendUtf8FromUtf16(std::string_view bytes, bool bigEndian, std::string& out);
+// Appends the UTF-16 units of text. text must not view out.
+void AppendUtf16FromUtf8(std::string_view text, bool bigEndian, std::string& out);
+
+}  // namespace kalvora

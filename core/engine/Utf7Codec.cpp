@@ -1,0 +1,191 @@
+#include "core/engine/Utf7Codec.h"
+
+#include <array>
+
+#include "core/engine/CodecSupport.h"
+
+namespace kalvora {
+
+namespace {
+
+constexpr std::string_view kBase64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+struct TUtf7Classes {
+  std::array<int8_t, 256> Base64Value{};  // -1 outside the alphabet
+  std::array<bool, 256> Direct{};         // written as itself outside a run
+};
+
+constexpr TUtf7Classes BuildClasses() {
+  TUtf7Classes classes;
+  classes.Base64Value.fill(-1);
+  for (size_t k = 0; k < kBase64.size(); ++k) classes.Base64Value[static_cast<uint8_t>(kBase64[k])] = int8_t(k);
+  constexpr std::string_view kDirect =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789'(),-./:? \t\r\n"
+      "!\"#$%&*;<=>@[]^_`{|}";
+  for (const char c : kDirect) classes.Direct[static_cast<uint8_t>(c)] = true;
+  return classes;
+}
+
+// Constant, so threads share it without any first-use filling.
+constexpr TUtf7Classes kClasses = BuildClasses();
+
+// Bytes outside a run that stand for themselves: below 0x80 and not '+'.
+size_t PlainPrefix(const uint8_t* p, const uint8_t* end) {
+  const uint8_t* start = p;
+#if defined(__SSE2__)
+  const __m128i plus = _mm_set1_epi8('+');
+  while (end - p >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const int mask = _mm_movemask_epi8(_mm_or_si128(v, _mm_cmpeq_epi8(v, plus)));
+    if (mask != 0) return static_cast<size_t>(p - start) + static_cast<size_t>(__builtin_ctz(mask));
+    p += 16;
+  }
+#endif
+  while (p < end && *p < 0x80 && *p != '+') ++p;
+  return static_cast<size_t>(p - start);
+}
+
+// Writes UTF-16 units as UTF-8, holding a high surrogate back until it is known whether a low one
+// follows.
+class TUnitWriter {
+ public:
+  explicit TUnitWriter(uint8_t* d) : d_(d) {}
+
+  void Put(uint32_t unit) {
+    if (pendingHigh_ != 0) {
+      const uint32_t high = pendingHigh_;
+      pendingHigh_ = 0;
+      if ((unit & 0xFC00) == 0xDC00) {
+        d_ = codec::PutUtf8(d_, 0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00));
+        return;
+      }
+      d_ = codec::PutUtf8(d_, high);
+    }
+    if ((unit & 0xFC00) == 0xD800) {
+      pendingHigh_ = unit;
+      return;
+    }
+    d_ = codec::PutUtf8(d_, unit);
+  }
+
+  void PutPlain(const uint8_t* p, size_t n) {
+    Flush();
+    std::memcpy(d_, p, n);
+    d_ += n;
+  }
+
+  uint8_t* Finish() {
+    Flush();
+    return d_;
+  }
+
+ private:
+  void Flush() {
+    if (pendingHigh_ != 0) d_ = codec::PutUtf8(d_, pendingHigh_);
+    pendingHigh_ = 0;
+  }
+
+  uint8_t* d_;
+  uint32_t pendingHigh_ = 0;
+};
+
+}  // namespace
+
+void AppendUtf8FromUtf7(std::string_view bytes, std::string& out) {
+  const uint8_t* p = codec::Bytes(bytes);
+  const uint8_t* const end = p + bytes.size();
+  // Per input byte at most 2 bytes of UTF-8 (a byte 80-FF outside a run); a run gives less.
+  TUnitWriter writer(codec::Grow(out, 2 * bytes.size()));
+  while (p < end) {
+    if (const size_t plain = PlainPrefix(p, end); plain != 0) {
+      writer.PutPlain(p, plain);
+      p += plain;
+      if (p == end) break;
+    }
+    if (*p != '+') {
+      writer.Put(*p++);
+      continue;
+    }
+    ++p;
+    uint32_t bits = 0;
+    int bitCount = 0;
+    bool empty = true;
+    for (; p < end && kClasses.Base64Value[*p] >= 0; ++p) {
+      empty = false;
+      bits = (bits << 6) | static_cast<uint32_t>(kClasses.Base64Value[*p]);
+      bitCount += 6;
+      if (bitCount >= 16) {
+        bitCount -= 16;
+        writer.Put((bits >> bitCount) & 0xFFFF);
+        bits &= (1u << bitCount) - 1;
+      }
+    }
+    if (p < end && *p == '-') {
+      ++p;
+      if (empty) writer.Put('+');
+    }
+  }
+  codec::Shrink(out, writer.Finish());
+}
+
+void AppendUtf7FromUtf8(std::string_view text, bool withSignature, std::string& out) {
+  const uint8_t* p = codec::Bytes(text);
+  const uint8_t* const end = p + text.size();
+  // At worst one byte becomes a run of its own: '+', three base64 characters and '-'.
+  uint8_t* d = codec::Grow(out, 5 * text.size() + 8);
+  bool inRun = false;
+  uint32_t bits = 0;
+  int bitCount = 0;
+  const auto putUnit = [&](uint32_t unit) {
+    if (!inRun) {
+      *d++ = '+';
+      inRun = true;
+    }
+    bits = (bits << 16) | unit;
+    bitCount += 16;
+    while (bitCount >= 6) {
+      bitCount -= 6;
+      *d++ = static_cast<uint8_t>(kBase64[(bits >> bitCount) & 63]);
+    }
+    bits &= (1u << bitCount) - 1;
+  };
+  const auto padRun = [&] {
+    if (bitCount > 0) *d++ = static_cast<uint8_t>(kBase64[(bits << (6 - bitCount)) & 63]);
+    inRun = false;
+    bits = 0;
+    bitCount = 0;
+  };
+  if (withSignature) putUnit(0xFEFF);
+  while (p < end) {
+    const uint8_t c = *p;
+    if (kClasses.Direct[c]) {
+      if (inRun) {
+        padRun();
+        if (kClasses.Base64Value[c] >= 0 || c == '-') *d++ = '-';
+      }
+      do {
+        *d++ = *p++;
+      } while (p < end && kClasses.Direct[*p]);
+    } else if (c == '+' && !inRun) {
+      *d++ = '+';
+      *d++ = '-';
+      ++p;
+    } else if (c < 0x80) {
+      putUnit(c);
+      ++p;
+    } else {
+      const codec::TChar ch = codec::DecodeChar(p, end);
+      p += ch.Length;
+      if (ch.CodePoint < 0x10000) {
+        putUnit(ch.CodePoint);
+      } else {
+        putUnit(0xD800 + ((ch.CodePoint - 0x10000) >> 10));
+        putUnit(0xDC00 + (ch.CodePoint & 0x3FF));
+      }
+    }
+  }
+  if (inRun) padRun();
+  codec::Shrink(out, d);
+}
+
+}  // namespace kalvora

@@ -1,0 +1,76 @@
+#include "core/filelist/FileListExport.h"
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "core/engine/EncodingCatalogue.h"
+#include "core/engine/LineBreaks.h"
+#include "core/engine/TextCodecs.h"
+#include "core/filelist/FileEntry.h"
+#include "core/filelist/FileListView.h"
+
+namespace kalvora {
+
+namespace {
+
+std::string_view Trim(std::string_view text) {
+  const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// The file's identity for the guard against lists that import themselves; the path itself when
+// it cannot be resolved.
+std::string RealPath(const std::string& path) {
+  std::unique_ptr<char, decltype(&free)> resolved(realpath(path.c_str(), nullptr), &free);
+  return resolved ? std::string(resolved.get()) : path;
+}
+
+}  // namespace
+
+std::string FileListText(const TFileListViewItems& items) {
+  size_t length = 0;
+  for (const TFileListViewItem& item : items) length += item.FilePath.size() + 2;
+  std::string text;
+  text.reserve(length);
+  for (const TFileListViewItem& item : items) {
+    text += item.FilePath;
+    text += "\r\n";
+  }
+  return text;
+}
+
+TStrArray FileListLines(std::string_view text) {
+  TStrArray lines;
+  for (const std::string& line : SplitTextAtLineBreaks(text)) {
+    const std::string_view trimmed = Trim(line);
+    if (!trimmed.empty()) lines.emplace_back(trimmed);
+  }
+  return lines;
+}
+
+bool TFileListView::ExportFileList(const std::string& fileName) const {
+  return SaveTextToFile(FileListText(items_), fileName, cpUTF8, false);
+}
+
+bool TFileListView::ImportFileList(const std::string& fileName, bool refresh) {
+  TFinderEntry listEntry;
+  if (!ReadPathEntry(fileName, listEntry) || listEntry.IsFolder) return false;
+  // A list that names itself (or a list that names it) is read once per import chain.
+  std::string identity = RealPath(fileName);
+  if (std::find(importing_.begin(), importing_.end(), identity) == importing_.end()) {
+    importing_.push_back(std::move(identity));
+    for (const std::string& line : FileListLines(LoadTextFromFileAutoDetect(fileName))) {
+      TFinderEntry entry;
+      if (ReadPathEntry(line, entry) && !entry.IsFolder) AddEntry(line, entry);
+    }
+    importing_.pop_back();
+  }
+  if (refresh) UpdateList();
+  return true;
+}
+
+}  // namespace kalvora

@@ -1,0 +1,33 @@
+// Sorting the file list by one column: every item gets a key in one of its scratch fields (text
+// keys upper-cased, dates, durations, ratios and frame rates as floating keys, everything else as
+// integers), a quicksort with the middle element as pivot orders the items, and with the stable
+// flag every run of equal keys is put back into its previous order. User-interface thread only.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "core/filelist/FileListColumns.h"
+#include "core/filelist/FileListItems.h"
+#include "core/filelist/InfoRecords.h"
+
+namespace kalvora {
+
+enum class TSortKeyKind { Text, Float, Int };
+
+TSortKeyKind SortKeyKind(TFileListViewColumnType type);
+
+// The owner's text of a dynamic cell (item index, fetch identifier).
+using TDynamicTextFetch = std::function<std::string(int32_t itemIndex, int32_t fetchId)>;
+
+// Sorts all items. Without a fetch function dynamic cells sort as "?".
+void SortFileListItems(TFileListViewItems& items, const TFileListViewColumnInfo& column,
+                       const TFileListInfoArrays& infos, bool ascending, bool stable,
+                       const TDynamicTextFetch& fetch);
+
+// The order a sort by these keys gives: position i of the result holds the index of the key that
+// goes there. Exposed so the order rules can be checked on plain keys.
+TIntArray SortOrder(const std::vector<int64_t>& keys, bool ascending, bool stable);
+
+}  // namespace kalvora

@@ -1,0 +1,679 @@
+#include "core/filelist/FileListView.h"
+
+#include <algorithm>
+
+#include "core/common/Environment.h"
+#include "core/engine/EncodingDetection.h"
+#include "core/filelist/FileEntry.h"
+#include "core/filelist/FileListSort.h"
+#include "core/filelist/FolderStatistics.h"
+#include "core/frame/TextTable.h"
+#include "core/search/FileTypes.h"
+
+namespace kalvora {
+
+namespace {
+
+int32_t CodePointCount(std::string_view text) {
+  int32_t count = 0;
+  for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return count;
+}
+
+int32_t FolderLevelOf(std::string_view path) {
+  const auto separators = static_cast<int32_t>(std::count(path.begin(), path.end(), '/'));
+  return separators > 0 ? separators - 1 : 0;
+}
+
+bool ExtensionEquals(std::string_view name, std::string_view extension) {
+  const std::string_view own = ExtensionOfName(name);
+  return own.size() == extension.size() &&
+         std::equal(own.begin(), own.end(), extension.begin(), [](char a, char b) {
+           const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c | 0x20) : c; };
+           return lower(a) == lower(b);
+         });
+}
+
+}  // namespace
+
+TFileListLocale SystemFileListLocale() {
+  return {SystemShortDateFormat(), SystemNumberFormat(), TEnvironment().ApplicationFolder()};
+}
+
+TFileListView::TFileListView(IUiDispatcher* dispatcher, const TFileListLocale& locale)
+    : readers_(items_, infos_, dispatcher) {
+  format_.Number = locale.Number;
+  format_.DateFormat = DateFormatFromShortDate(locale.ShortDateFormat);
+  LastFolder = locale.ProgramFolder;
+  readOut_[ikFolder] = readOutSet_[ikFolder] = true;
+  readers_.RequestedCheckSums = [this] { return RequestedCheckSums(); };
+  readers_.OnDelivered = [this] { RepaintAll(); };
+  readers_.OnReadingOutStatus = [this](int64_t current, int64_t count,
+                                       const std::vector<TFileListViewReadingOutStatusInfoRec>& status) {
+    if (OnReadingOutStatus) OnReadingOutStatus(current, count, status);
+  };
+  readers_.OnReadingOutDone = [this] {
+    if (OnReadingOutDone) OnReadingOutDone();
+  };
+  ResetOptions();
+}
+
+TFileListView::~TFileListView() = default;
+
+// ---- Adding ----
+
+void TFileListView::AddPath(const std::string& path, bool refresh) {
+  TFinderEntry entry;
+  if (ReadPathEntry(path, entry)) AddEntry(path, entry);
+  if (refresh) UpdateList();
+}
+
+void TFileListView::AddPaths(const TStrArray& paths, bool refresh) {
+  for (const std::string& path : paths) AddPath(path, false);
+  if (refresh) UpdateList();
+}
+
+void TFileListView::AddFilesAndFolders(const TStrArray& files, const TStrArray& folders, bool refresh) {
+  if (files.empty() && folders.empty()) return;
+  AddPaths(files, false);
+  AddPaths(folders, false);
+  if (refresh) UpdateList();
+}
+
+void TFileListView::AddFolder(const std::string& folder, bool recurse, bool refresh) {
+  AddFolderSearch(folder, recurse);
+  if (refresh) UpdateList();
+}
+
+void TFileListView::AddEntry(const std::string& path, const TFinderEntry& entry) {
+  if (entry.IsFolder) {
+    if (AddFolders) AddCandidate(path, entry);
+    if (AddFilesFromFolders) AddFolderSearch(path, SearchSubDirectories);
+    return;
+  }
+  if (AddFiles) AddCandidate(path, entry);
+}
+
+void TFileListView::AddCandidate(const std::string& path, const TFinderEntry& entry) {
+  if (!entry.IsFolder && AllowFileListImport && !FileListExportExt.empty() &&
+      ExtensionEquals(entry.Name, FileListExportExt))
+    ImportFileList(path, false);
+  if (!AllowDublicates && duplicates_.Contains(path, items_)) return;
+  if (ApplyFilterForSingleFiles) {
+    if (!nameFilter_.AllowAllNames && !nameFilter_.Matches(path)) return;
+    if (!AddHiddenFiles && entry.IsHidden) return;
+    if (AddOnlyTextFiles && !folderSearchRunning_ && !entry.IsFolder && IsBinaryFile(path)) return;
+  }
+  std::string fileType;
+  if (entry.IsFolder) {
+    fileType = "DIR";
+  } else {
+    UpperCaseUtf8(ExtensionOfName(entry.Name), fileType);
+    if (!extensionFilter_.AllowAllExtensions) {
+      const bool accepted = ApplyFilterForSingleFiles ? extensionFilter_.Matches(fileType, false)
+                            : !extensionFilter_.ContainsGeneralAllowedExtensions() ||
+                                  extensionFilter_.Matches(fileType, true);
+      if (!accepted) return;
+    }
+  }
+  AppendItem(path, entry, std::move(fileType));
+}
+
+void TFileListView::AppendItem(const std::string& path, const TFinderEntry& entry, std::string fileType) {
+  const auto index = static_cast<int32_t>(items_.size());
+  TFileListViewItem& item = items_.emplace_back();
+  item.FileName = entry.Name;
+  item.FilePath = path;
+  item.FileType = std::move(fileType);
+  item.PathLength = CodePointCount(path);
+  item.FolderLevel = FolderLevelOf(path);
+  item.FileSize = entry.Size;
+  item.FileDate = entry.DateTime;
+  item.Hidden = entry.IsHidden;
+  item.ReadOnly = entry.IsReadOnly;
+  item.IsFolder = entry.IsFolder;
+  item.IconIndex = entry.IsFolder ? iconFolder : iconFile;
+  item.Category = entry.IsFolder ? ftFolder : FileTypeOf(item.FileType);
+  if (entry.IsFolder) {
+    item.FolderInfoIndex = infoReaderOff;
+    TFileListViewFolderInfo statistics;
+    int64_t totalSize = 0;
+    if (readOut_[ikFolder] && ReadFolderStatistics(path, statistics, totalSize)) {
+      item.FolderInfoIndex = static_cast<int32_t>(infos_.Folder.size());
+      infos_.Folder.push_back(statistics);
+      item.FileSize = totalSize;
+    }
+  }
+  if (ReadOutDates) {
+    item.DateCreated = LocalDateTimeOf(entry.CreatedTime);
+    item.DateAccessed = LocalDateTimeOf(entry.AccessedTime);
+    item.DateModified = entry.DateTime;
+  }
+  recentlyAdded_.push_back(index);
+
+  item.CustomStrColumns.resize(static_cast<size_t>(columns_.CustomStrCount()));
+  item.CustomIntColumns.resize(static_cast<size_t>(columns_.CustomIntCount()));
+  if ((columns_.CustomStrCount() > 0 || columns_.CustomIntCount() > 0) && OnFetchCustomColumnContent) {
+    OnFetchCustomColumnContent(index, item.FilePath, item.ID, item.CustomStrColumns, item.CustomIntColumns);
+  }
+
+  // Media, image and document information has no reader in this program: fitting items keep the
+  // "reader off" marker.
+  TFileListViewItem& added = items_[index];
+  const int32_t category = added.Category;
+  added.AudioInfoIndex = category == ftAudio ? infoReaderOff : infoNotApplicable;
+  added.VideoInfoIndex = category == ftVideo ? infoReaderOff : infoNotApplicable;
+  added.ImageInfoIndex = category == ftImage ? infoReaderOff : infoNotApplicable;
+  added.DocumentInfoIndex = category == ftDocument || category == ftWebsite ? infoReaderOff : infoNotApplicable;
+  added.TextInfoIndex = infoNotApplicable;
+  if (!readOut_[ikText]) {
+    added.TextInfoIndex = static_cast<int32_t>(infos_.Text.size());
+    infos_.Text.emplace_back().FilePath = added.FilePath;
+  }
+  added.AttributeInfoIndex = infoNotApplicable;
+  if (!readOut_[ikAttributes]) {
+    added.AttributeInfoIndex = static_cast<int32_t>(infos_.Attribute.size());
+    infos_.Attribute.emplace_back().FilePath = added.FilePath;
+  }
+  added.CheckSumInfoIndex = infoNotApplicable;
+  duplicates_.Insert(static_cast<uint32_t>(index), items_);
+}
+
+void TFileListView::AddFolderSearch(const std::string& folder, bool recurse) {
+  if (!AddFiles && !AddFolders) return;
+  const bool showProgress = ShowFileSearchProgressDialog;
+  TFolderSearchProgress progress;
+  progress.FoldersToo = AddFolders;
+  if (showProgress && OnFolderSearchStart) OnFolderSearchStart(progress);
+  const bool outerSearch = folderSearchRunning_;
+  folderSearchRunning_ = true;
+
+  TFileFinderObj finder(folder, recurse);
+  finder.CollectResults = false;
+  finder.CollectDetails = false;
+  finder.IncludeFiles = AddFiles;
+  finder.IncludeFolders = AddFolders;
+  finder.IncludeHidden = AddHiddenFiles;
+  finder.OnlyTextFiles = AddOnlyTextFiles;
+  finder.ExtensionFilter.CopyFrom(extensionFilter_);
+  finder.NameFilter.CopyFrom(nameFilter_);
+  finder.OnItemRecord = [&](TFileFinderObj&, std::string_view path, bool, const TFinderCounters& counters,
+                            int64_t, const TFinderEntry& entry) {
+    AddCandidate(std::string(path), entry);
+    if (showProgress) {
+      progress.Found = counters.FilesAccepted + counters.FoldersAccepted;
+      progress.LastFound.assign(path);
+    }
+  };
+  if (showProgress && OnFolderSearchProgress) {
+    finder.OnFolderEnter = [&](TFileFinderObj& sender, std::string_view current, const TFinderCounters& counters) {
+      progress.CurrentFolder.assign(current);
+      progress.SearchedFiles = counters.FilesFound;
+      progress.SearchedFolders = counters.FoldersFound;
+      bool cancel = false;
+      OnFolderSearchProgress(progress, cancel);
+      if (cancel) sender.Cancelled = true;
+    };
+  }
+  finder.Execute();
+
+  folderSearchRunning_ = outerSearch;
+  if (showProgress && OnFolderSearchEnd) OnFolderSearchEnd();
+}
+
+void TFileListView::UpdateList() {
+  const auto count = static_cast<int32_t>(items_.size());
+  if (filterOn_) {
+    if (Listener) Listener->BeginReset();
+    ApplyRowFilter();
+    if (Listener) Listener->EndReset();
+  } else if (count > rowCount_) {
+    if (Listener) Listener->BeginInsertRows(rowCount_, count - 1);
+    rowCount_ = count;
+    if (Listener) Listener->EndInsertRows();
+  }
+  if (OnAddingDone) OnAddingDone(recentlyAdded_);
+  recentlyAdded_.clear();
+  for (int kind = 0; kind < ikReaderCount; ++kind)
+    if (readOut_[kind]) readers_.StartReading(static_cast<TInfoKind>(kind), false);
+}
+
+std::string TFileListView::GetFileName(int32_t index) const {
+  return IsValidIndex(index) ? items_[index].FilePath : std::string();
+}
+
+bool TFileListView::SetStatus(int32_t index, int32_t status) {
+  if (!IsValidIndex(index)) return false;
+  items_[index].Status = status;
+  if (!filterOn_ && index < rowCount_ && Listener) Listener->RowsChanged(index, index);
+  if (filterOn_) RepaintAll();
+  return true;
+}
+
+// ---- Removal and rearranging ----
+
+std::vector<char> TFileListView::SelectedItemMask(const TIntArray& selectedRows) const {
+  std::vector<char> mask(items_.size(), 0);
+  for (const int32_t row : selectedRows) {
+    const int32_t index = ItemIndexOfRow(row);
+    if (index >= 0) mask[index] = 1;
+  }
+  return mask;
+}
+
+void TFileListView::RemoveSelected(const TIntArray& selectedRows) {
+  if (selectedRows.empty()) return;
+  const std::vector<char> mask = SelectedItemMask(selectedRows);
+  if (!OnDeleteItem && std::all_of(mask.begin(), mask.end(), [](char m) { return m != 0; })) {
+    RemoveAll();
+    return;
+  }
+  RemoveWhere([&mask](int32_t i) { return mask[i] != 0; });
+}
+
+void TFileListView::RemoveNotSelected(const TIntArray& selectedRows) {
+  if (selectedRows.empty()) return;
+  const std::vector<char> mask = SelectedItemMask(selectedRows);
+  std::vector<char> isRow(items_.size(), filterOn_ ? 0 : 1);
+  if (filterOn_)
+    for (const int32_t index : filterIndexes_) isRow[index] = 1;
+  RemoveWhere([&](int32_t i) { return isRow[i] && !mask[i]; });
+}
+
+void TFileListView::RemoveAll() {
+  if (Listener) Listener->BeginReset();
+  if (CollectFilesRemoved)
+    for (TFileListViewItem& item : items_) filesRemoved_.push_back(std::move(item.FilePath));
+  items_.clear();
+  FinishRemoval();
+}
+
+void TFileListView::RemoveByStatus(int32_t status, bool equal) {
+  RemoveWhere([&](int32_t i) { return (items_[i].Status == status) == equal; });
+}
+
+void TFileListView::RemoveNotMatching() {
+  RemoveWhere([this](int32_t i) { return !ItemMatches(i); });
+}
+
+bool TFileListView::ItemMatches(int32_t index) const {
+  const TFileListViewItem& item = items_[index];
+  if (item.IsFolder ? !AddFolders : !AddFiles) return false;
+  if (!nameFilter_.AllowAllNames && !nameFilter_.Matches(item.FilePath)) return false;
+  if (!item.IsFolder && !extensionFilter_.AllowAllExtensions && !extensionFilter_.Matches(item.FileType, false))
+    return false;
+  if (!AddHiddenFiles && item.Hidden) return false;
+  return !AddOnlyTextFiles || item.IsFolder || !IsBinaryFile(item.FilePath);
+}
+
+bool TFileListView::HasNotMatchingItems() const {
+  for (int32_t i = 0; i < GetCount(); ++i)
+    if (!ItemMatches(i)) return true;
+  return false;
+}
+
+uint32_t TFileListView::StatusCodesInList() const {
+  uint32_t codes = 0;
+  for (const TFileListViewItem& item : items_)
+    if (item.Status >= 0 && item.Status < kStatusCodeCount) codes |= 1u << item.Status;
+  return codes;
+}
+
+void TFileListView::RemoveWhere(const std::function<bool(int32_t)>& goes) {
+  if (Listener) Listener->BeginReset();
+  const auto count = static_cast<int32_t>(items_.size());
+  TIntArray newIndexOfOld(items_.size(), -1);
+  int32_t kept = 0;
+  for (int32_t i = 0; i < count; ++i) {
+    bool remove = goes(i);
+    if (remove && OnDeleteItem) {
+      bool canDelete = true;
+      OnDeleteItem(items_[i], i, items_[i].ID, canDelete);
+      remove = canDelete;
+    }
+    if (remove) {
+      if (CollectFilesRemoved) filesRemoved_.push_back(std::move(items_[i].FilePath));
+      continue;
+    }
+    if (kept != i) items_[kept] = std::move(items_[i]);
+    newIndexOfOld[i] = kept++;
+  }
+  items_.erase(items_.begin() + kept, items_.end());
+  ItemsMoved(newIndexOfOld);
+  FinishRemoval();
+}
+
+void TFileListView::FinishRemoval() {
+  if (items_.empty()) {
+    duplicates_.Clear();
+    infos_.Clear();
+    readers_.ListEmptied();
+    recentlyAdded_.clear();
+  }
+  filterOn_ ? ApplyRowFilter() : RefreshRowCount();
+  if (Listener) Listener->EndReset();
+  if (OnDeletionDone) OnDeletionDone();
+  filesRemoved_.clear();
+}
+
+void TFileListView::ItemsMoved(const TIntArray& newIndexOfOld) {
+  duplicates_.ItemsChanged();
+  TIntArray moved;
+  for (const int32_t index : recentlyAdded_)
+    if (newIndexOfOld[index] >= 0) moved.push_back(newIndexOfOld[index]);
+  std::sort(moved.begin(), moved.end());
+  recentlyAdded_ = std::move(moved);
+}
+
+void TFileListView::MoveRows(const TIntArray& selectedRows, int32_t dropRow) {
+  if (!AllowItemRearranging || selectedRows.empty()) return;
+  const std::vector<char> mask = SelectedItemMask(selectedRows);
+  const int32_t drop = dropRow >= 0 && dropRow < rowCount_ ? ItemIndexOfRow(dropRow) : -1;
+  TIntArray block, rest;
+  int32_t above = 0;
+  for (int32_t i = 0; i < GetCount(); ++i) {
+    if (mask[i]) {
+      block.push_back(i);
+      above += drop >= 0 && i < drop;
+    } else {
+      rest.push_back(i);
+    }
+  }
+  if (block.empty()) return;
+  int32_t position = drop < 0 ? static_cast<int32_t>(rest.size()) : above >= 1 ? drop - above + 1 : drop;
+  position = std::clamp(position, 0, static_cast<int32_t>(rest.size()));
+  TIntArray order(rest.begin(), rest.begin() + position);
+  order.insert(order.end(), block.begin(), block.end());
+  order.insert(order.end(), rest.begin() + position, rest.end());
+
+  if (Listener) Listener->BeginReset();
+  TFileListViewItems moved;
+  moved.reserve(items_.size());
+  TIntArray newIndexOfOld(items_.size());
+  for (const int32_t from : order) {
+    newIndexOfOld[from] = static_cast<int32_t>(moved.size());
+    moved.push_back(std::move(items_[from]));
+  }
+  items_ = std::move(moved);
+  ItemsMoved(newIndexOfOld);
+  if (filterOn_) ApplyRowFilter();
+  if (Listener) Listener->EndReset();
+  if (OnRearrangingDone) OnRearrangingDone();
+}
+
+// ---- Rows and cells ----
+
+int32_t TFileListView::ItemIndexOfRow(int32_t row) const {
+  if (row < 0 || row >= rowCount_) return -1;
+  return filterOn_ ? filterIndexes_[row] : row;
+}
+
+void TFileListView::SetFilterOn(bool on) {
+  if (filterOn_ == on) return;
+  if (Listener) Listener->BeginReset();
+  filterOn_ = on;
+  on ? ApplyRowFilter() : RefreshRowCount();
+  if (Listener) Listener->EndReset();
+}
+
+void TFileListView::SetRowFilter(std::vector<TFileListViewFilterRec> conditions) {
+  rowFilter_ = std::move(conditions);
+  if (!filterOn_) return;
+  if (Listener) Listener->BeginReset();
+  ApplyRowFilter();
+  if (Listener) Listener->EndReset();
+}
+
+void TFileListView::ApplyRowFilter() {
+  filterIndexes_.clear();
+  std::string cell, upper;
+  for (int32_t i = 0; i < GetCount(); ++i) {
+    bool passes = true;
+    for (const TFileListViewFilterRec& condition : rowFilter_) {
+      TFileListViewColumnInfo column;
+      const int known = columns_.Find(condition.ColumnType, condition.SubIndex);
+      if (known >= 0) column = columns_.ColumnInfos()[known];
+      column.ColumnType = condition.ColumnType;
+      column.SubIndex = condition.SubIndex;
+      cell.clear();
+      AppendCell(cell, column, i);
+      if (!RowFilterMatches(condition, cell, upper)) {
+        passes = false;
+        break;
+      }
+    }
+    if (passes) filterIndexes_.push_back(i);
+  }
+  rowCount_ = static_cast<int32_t>(filterIndexes_.size());
+}
+
+void TFileListView::RefreshRowCount() { rowCount_ = static_cast<int32_t>(items_.size()); }
+
+void TFileListView::RepaintAll() {
+  if (Listener && rowCount_ > 0) Listener->RowsChanged(0, rowCount_ - 1);
+}
+
+std::string TFileListView::GetCellText(int32_t row, int32_t displayColumn) const {
+  const int32_t index = ItemIndexOfRow(row);
+  std::string text;
+  if (index < 0 || displayColumn < 0 || displayColumn >= static_cast<int32_t>(columns_.VisibleList().size()))
+    return text;
+  AppendCell(text, columns_.VisibleColumn(displayColumn), index);
+  return text;
+}
+
+void TFileListView::AppendCell(std::string& out, const TFileListViewColumnInfo& column, int32_t itemIndex) const {
+  const TFileListViewItem& item = items_[itemIndex];
+  if (column.ColumnType != flvColCustomDynamicContent) {
+    AppendCellText(out, column, item, itemIndex, infos_, format_);
+    return;
+  }
+  if (!OnFetchDynamicColumnContent) {
+    out += '?';
+    return;
+  }
+  int32_t id = item.ID;
+  std::string content;
+  OnFetchDynamicColumnContent(itemIndex, column.SubIndex, item.FilePath, id, content);
+  out += content;
+}
+
+void TFileListView::SetFileSizeType(TSizeType type) {
+  format_.Size.Type = type;
+  RepaintAll();
+}
+
+void TFileListView::SetFileSizeDecimalPlaces(int places) {
+  format_.Size.DecimalPlaces = std::clamp(places, 0, 20);
+  RepaintAll();
+}
+
+void TFileListView::SetFileSizeIncludeUnit(bool include) {
+  format_.Size.IncludeUnit = include;
+  RepaintAll();
+}
+
+void TFileListView::SetDateFormat(std::string_view format) {
+  format_.DateFormat.assign(format);
+  RepaintAll();
+}
+
+void TFileListView::SetNumberFormat(const TNumberFormat& number) {
+  format_.Number = number;
+  RepaintAll();
+}
+
+// ---- Columns ----
+
+void TFileListView::ClearColumns() {
+  RemoveAll();
+  columns_.Clear();
+  if (Listener) Listener->ColumnsChanged(true);
+}
+
+int TFileListView::AddColumn(TFileListViewColumnType type, bool visible, int32_t width) {
+  const int index = columns_.AddColumn(type, visible, width);
+  if (type == flvColCustomStr || type == flvColCustomInt) {
+    for (TFileListViewItem& item : items_) {
+      item.CustomStrColumns.resize(static_cast<size_t>(columns_.CustomStrCount()));
+      item.CustomIntColumns.resize(static_cast<size_t>(columns_.CustomIntCount()));
+    }
+  }
+  if (Listener) Listener->ColumnsChanged(true);
+  return index;
+}
+
+void TFileListView::SetColumnCaption(TFileListViewColumnType type, int32_t subIndex, std::string_view caption) {
+  if (columns_.SetColumnCaption(type, subIndex, caption) && Listener) Listener->ColumnsChanged(false);
+}
+
+void TFileListView::SetDefaultColumns(const std::vector<TFileListViewColumnType>& types) {
+  columns_.SetDefaultColumns(types);
+  RebuildColumns(true, true, true);
+}
+
+void TFileListView::RebuildColumns(bool captions, bool widths, bool structure) {
+  if (Listener && (captions || widths || structure)) Listener->ColumnsChanged(structure);
+  RepaintAll();
+  if (readOut_[ikCheckSums]) readers_.StartReading(ikCheckSums, true);
+}
+
+void TFileListView::SetVisibleColumnWidth(int32_t displayColumn, int32_t width) {
+  if (displayColumn >= 0 && displayColumn < static_cast<int32_t>(columns_.VisibleList().size()))
+    columns_.SetWidth(columns_.VisibleList()[displayColumn], width);
+}
+
+void TFileListView::ApplyColumnChoice(const TIntArray& order, const std::vector<bool>& visible) {
+  columns_.SetChooserOrder(order, visible);
+  FollowColumnsWithReaders();
+  RebuildColumns(true, true, true);
+}
+
+void TFileListView::FollowColumnsWithReaders() {
+  const TInfoKindSet needs = columns_.VisibleNeeds();
+  for (int kind = 0; kind < ikKindCount; ++kind)
+    ApplyReadOut(static_cast<TInfoKind>(kind), readOutSet_[kind] || ((needs >> kind) & 1));
+}
+
+TCheckSumSlots TFileListView::RequestedCheckSums() const {
+  TCheckSumSlots slots = 0;
+  for (const int index : columns_.VisibleList()) {
+    const TFileListViewColumnType type = columns_.ColumnInfos()[index].ColumnType;
+    if (type >= flvColCheckSumMD5 && type <= flvColCheckSumSHA2_512) slots |= 1u << (type - flvColCheckSumMD5);
+  }
+  return slots;
+}
+
+// ---- Sorting ----
+
+void TFileListView::SortByColumn(int32_t displayColumn) {
+  if (!AllowSortingColumnHeaders || displayColumn < 0 ||
+      displayColumn >= static_cast<int32_t>(columns_.VisibleList().size()))
+    return;
+  const TFileListViewColumnInfo& column = columns_.VisibleColumn(displayColumn);
+  if (column.ColumnType == flvColNone || items_.size() < 2) return;
+  const bool ascending = !lastSortAscending_;
+  lastSortAscending_ = ascending;
+
+  if (Listener) Listener->BeginReset();
+  TDynamicTextFetch fetch;
+  if (OnFetchDynamicColumnContent) {
+    fetch = [this](int32_t index, int32_t fetchId) {
+      int32_t id = items_[index].ID;
+      std::string content;
+      OnFetchDynamicColumnContent(index, fetchId, items_[index].FilePath, id, content);
+      return content;
+    };
+  }
+  SortFileListItems(items_, column, infos_, ascending, SortStable, fetch);
+  TIntArray newIndexOfOld(items_.size());
+  for (int32_t i = 0; i < GetCount(); ++i) newIndexOfOld[items_[i].OriginalPosition] = i;
+  ItemsMoved(newIndexOfOld);
+  if (filterOn_) ApplyRowFilter();
+  if (Listener) Listener->EndReset();
+  if (OnSortingDone) OnSortingDone();
+}
+
+// ---- Readers ----
+
+void TFileListView::SetReadOut(TInfoKind kind, bool on) {
+  readOutSet_[kind] = on;
+  ApplyReadOut(kind, on);
+}
+
+void TFileListView::ApplyReadOut(TInfoKind kind, bool on) {
+  const bool wasOn = readOut_[kind];
+  readOut_[kind] = on;
+  if (!on || wasOn) return;
+  if (kind == ikFolder)
+    ReadFolderInfo();
+  else
+    readers_.StartReading(kind, true);
+}
+
+void TFileListView::ReadFolderInfo() {
+  bool changed = false;
+  for (TFileListViewItem& item : items_) {
+    if (!item.IsFolder || item.FolderInfoIndex != infoReaderOff) continue;
+    TFileListViewFolderInfo statistics;
+    int64_t totalSize = 0;
+    if (!ReadFolderStatistics(item.FilePath, statistics, totalSize)) continue;
+    item.FolderInfoIndex = static_cast<int32_t>(infos_.Folder.size());
+    infos_.Folder.push_back(statistics);
+    item.FileSize = totalSize;
+    changed = true;
+  }
+  if (changed) RepaintAll();
+}
+
+// ---- Options and language ----
+
+void TFileListView::ResetOptions() {
+  SearchSubDirectories = true;
+  AddHiddenFiles = false;
+  ApplyFilterForSingleFiles = false;
+  AddOnlyTextFiles = AddOnlyTextFilesDefault;
+  extensionFilter_.Reset();
+  nameFilter_.SetFilter(nameFilter_.InitialFilterStr(), nameFilter_.InitialFilterStrIsRegex(), true);
+  bool changed = columns_.ResetWidths();
+  if (AllowColumnCustomization && columns_.ResetToDefaultColumns()) {
+    changed = true;
+    FollowColumnsWithReaders();
+  }
+  if (changed) RebuildColumns(true, true, true);
+}
+
+void TFileListView::SetLanguage() {
+  for (int type = flvColName; type <= flvColStatus; ++type) {
+    const auto columnType = static_cast<TFileListViewColumnType>(type);
+    columns_.SetColumnCaption(columnType, 0, LanguageCaption(columnType));
+  }
+  TCellTexts& texts = format_.Texts;
+  std::string notFound = Txt(113);
+  std::erase(notFound, '.');
+  const std::string errorPrefix = Txt(7) + " - ";
+  texts.Status = {Txt(184),
+                  Txt(107),
+                  Txt(108),
+                  Txt(7),
+                  errorPrefix + notFound,
+                  errorPrefix + Txt(109),
+                  errorPrefix + Txt(47),
+                  errorPrefix + Txt(110),
+                  errorPrefix + Txt(111),
+                  errorPrefix + Txt(114)};
+  texts.Yes = Txt(144);
+  texts.No = Txt(4);
+  texts.Channels = {Txt(176), Txt(179), Txt(180), Txt(181)};
+  for (int id = 0; id < kCategoryCount; ++id) texts.Categories[id] = FileTypeText(id);
+  extensionFilter_.StrAllFiles = Txt(104);
+  extensionFilter_.StrDocuments = Txt(98);
+  extensionFilter_.StrFiles = Txt(17);
+  extensionFilter_.StrFonts = Txt(106);
+  extensionFilter_.StrImages = Txt(99);
+  extensionFilter_.StrTextFiles = Txt(463);
+  if (Listener) Listener->ColumnsChanged(false);
+  RepaintAll();
+}
+
+}  // namespace kalvora

@@ -1,0 +1,129 @@
+// The information records of the file list, one array per kind. An item refers to its record by
+// index (or a marker, see FileListItems.h). Arrays only grow while the list has items and are
+// emptied with it. Records are written only on the user-interface thread (by the list, when a
+// reader delivers); readers work on copies.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kalvora {
+
+// The kinds of information, in the order of the progress reports. Folder statistics are computed
+// on the user-interface thread and have no reader thread.
+enum TInfoKind : int32_t {
+  ikAudio = 0,
+  ikVideo,
+  ikImage,
+  ikText,
+  ikDocument,
+  ikAttributes,
+  ikCheckSums,
+  ikFolder,
+  ikKindCount,
+};
+inline constexpr int32_t ikReaderCount = ikFolder;  // kinds with a reader thread
+using TInfoKindSet = uint32_t;                       // bit (1 << kind) per kind
+
+struct TFileListViewTextInfo {
+  bool Done = false;
+  uint32_t CodePage = 0;
+  uint32_t LineBreak = 0;
+  int32_t LineCount = 0;
+  int32_t CharCount = 0;
+  int32_t WordCount = 0;
+  bool HasBOM = false;
+  std::string FilePath;
+};
+
+struct TFileListViewFolderInfo {
+  int32_t FileCountAll = 0;
+  int32_t FileCountDirect = 0;
+  int32_t FolderCountAll = 0;
+  int32_t FolderCountDirect = 0;
+  int32_t Deepness = 0;
+};
+
+enum TAudioChannels : int32_t { acMono = 0, acStereo = 1, acMultiChannel = 2, acUnknown = 3 };
+
+struct TFileListViewAudioInfo {
+  bool Done = false;
+  std::string Artist, Title, Album, Track, Year, Genre, Comment;
+  int32_t Channels = acUnknown;
+  int32_t SampleRate = 0;
+  int32_t BitRate = 0;
+  double Duration = 0;
+  std::string FilePath;
+};
+
+struct TFileListViewImageInfo {
+  bool Done = false;
+  int32_t Width = 0;
+  int32_t Height = 0;
+  double AspectRatio = 0;
+  int32_t ColorDepth = 0;
+  int32_t ImageCount = 0;
+  int32_t ResolutionX = 0;
+  int32_t ResolutionY = 0;
+  int32_t ResolutionUnit = 0;
+  std::string FilePath;
+};
+
+struct TFileListViewVideoInfo {
+  bool Done = false;
+  int32_t Width = 0;
+  int32_t Height = 0;
+  double Duration = 0;
+  double FPS = 0;
+  std::string FilePath;
+};
+
+struct TFileListViewDocumentInfo {
+  bool Done = false;
+  int32_t PageCount = 0;
+  std::string Author;
+  std::string Title;
+  std::string FilePath;
+};
+
+struct TFileListViewAttributeInfo {
+  bool Done = false;
+  std::string Link;
+  int32_t Rating = 0;
+  std::string FilePath;
+};
+
+// Check-sum slots, in record order.
+enum TCheckSumSlot : int32_t {
+  csMD5 = 0,
+  csCRC32 = 1,
+  csCRC32B = 2,
+  csSHA1 = 3,
+  csSHA224 = 4,
+  csSHA256 = 5,
+  csSHA384 = 6,
+  csSHA512 = 7,
+  csSlotCount = 8,
+};
+
+// An empty digest means "not computed yet".
+struct TFileListViewCheckSumInfo {
+  std::array<std::string, csSlotCount> Digests;
+};
+
+struct TFileListInfoArrays {
+  std::vector<TFileListViewFolderInfo> Folder;
+  std::vector<TFileListViewTextInfo> Text;
+  std::vector<TFileListViewAudioInfo> Audio;
+  std::vector<TFileListViewVideoInfo> Video;
+  std::vector<TFileListViewImageInfo> Image;
+  std::vector<TFileListViewDocumentInfo> Document;
+  std::vector<TFileListViewAttributeInfo> Attribute;
+  std::vector<TFileListViewCheckSumInfo> CheckSum;
+
+  void Clear() { *this = TFileListInfoArrays(); }
+};
+
+}  // namespace kalvora

@@ -1,0 +1,77 @@
+#include "core/filelist/UiDispatcher.h"
+
+namespace kalvora {
+
+void TQueuedUiDispatcher::Post(std::function<void()> fn) {
+  {
+    std::lock_guard lock(mutex_);
+    queue_.push_back(std::move(fn));
+  }
+  posted_.notify_all();
+}
+
+int TQueuedUiDispatcher::ProcessPending() {
+  int ran = 0;
+  for (;;) {
+    std::function<void()> fn;
+    {
+      std::lock_guard lock(mutex_);
+      if (queue_.empty()) return ran;
+      fn = std::move(queue_.front());
+      queue_.pop_front();
+    }
+    fn();
+    ++ran;
+  }
+}
+
+int TQueuedUiDispatcher::WaitAndProcess(std::chrono::milliseconds timeout) {
+  {
+    std::unique_lock lock(mutex_);
+    posted_.wait_for(lock, timeout, [this] { return !queue_.empty(); });
+  }
+  return ProcessPending();
+}
+
+bool TUiCallGate::RunSync(std::function<void()> fn) {
+  struct TCall {
+    bool done = false;
+    bool ran = false;
+  };
+  auto call = std::make_shared<TCall>();
+  dispatcher_.Post([self = shared_from_this(), call, fn = std::move(fn)] {
+    // Close() runs on this thread too, so closed_ cannot change while fn runs.
+    const bool run = !self->IsClosed();
+    if (run) fn();
+    {
+      std::lock_guard lock(self->mutex_);
+      call->done = true;
+      call->ran = run;
+    }
+    self->changed_.notify_all();
+  });
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [&] { return call->done || closed_; });
+  return call->ran;
+}
+
+void TUiCallGate::Post(std::function<void()> fn) {
+  dispatcher_.Post([self = shared_from_this(), fn = std::move(fn)] {
+    if (!self->IsClosed()) fn();
+  });
+}
+
+void TUiCallGate::Close() {
+  {
+    std::lock_guard lock(mutex_);
+    closed_ = true;
+  }
+  changed_.notify_all();
+}
+
+bool TUiCallGate::IsClosed() const {
+  std::lock_guard lock(mutex_);
+  return closed_;
+}
+
+}  // namespace kalvora

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/common/SystemCodePage.h"
+#include "core/engine/EncodingCatalogue.h"
+#include "core/engine/TextCodecs.h"
+#include "tests/codecs/IcuReference.h"
+
+namespace kalvora {
+namespace {
+
+using namespace std::string_literals;
+
+struct TTable {
+  uint32_t codePage;
+  const char* icuName;
+  // What becomes of a character the page cannot hold.
+  const char* unmappable;
+};
+
+constexpr TTable kTables[] = {
+    {cpISO88591, "ISO-8859-1", "?"},   {cpISO88592, "ISO-8859-2", "?"},   {cpWin1250, "windows-1250", ""},
+    {cpWin1251, "windows-1251", ""},   {cpWin1252, "windows-1252", ""},   {cpWin1253, "windows-1253", ""},
+};
+
+std::string Decode(std::string_view bytes, uint32_t codePage) {
+  std::string text;
+  DecodeBytes(bytes, codePage, text);
+  return text;
+}
+
+std::string Encode(std::string_view text, uint32_t codePage) {
+  std::string bytes;
+  EncodeText(text, codePage, false, bytes);
+  return bytes;
+}
+
+std::string AllBytes() {
+  std::string bytes;
+  for (int b = 0; b < 256; ++b) bytes += static_cast<char>(b);
+  return bytes;
+}
+
+TEST(SingleByteCodePages, EveryByteMatchesIcuAndRoundTrips) {
+  for (const auto& table : kTables) {
+    std::string joined;
+    for (int b = 0; b < 256; ++b) {
+      const std::string byte(1, static_cast<char>(b));
+      const std::string text = Decode(byte, table.codePage);
+      // A byte ICU leaves undefined stands for the character of the same value.
+      const std::string expected = test::IcuToUtf8(table.icuName, byte).value_or(test::Utf8Of(char32_t(b)));
+      EXPECT_EQ(text, expected) << table.icuName << " byte " << b;
+      EXPECT_EQ(Encode(text, table.codePage), byte) << table.icuName << " byte " << b;
+      joined += text;
+    }
+    // The same through the block-wise paths of both directions.
+    EXPECT_EQ(Decode(AllBytes() + AllBytes(), table.codePage), joined + joined) << table.icuName;
+    EXPECT_EQ(Encode(joined + joined, table.codePage), AllBytes() + AllBytes()) << table.icuName;
+  }
+}
+
+TEST(SingleByteCodePages, UndefinedWindowsBytesAreTheCharactersOfTheSameValue) {
+  struct Case {
+    uint32_t codePage;
+    std::string bytes;
+  } cases[] = {
+      {cpWin1250, "\x81\x83\x88\x90\x98"},
+      {cpWin1251, "\x98"},
+      {cpWin1252, "\x81\x8D\x8F\x90\x9D"},
+      {cpWin1253, "\x81\x88\x8A\x8C\x8D\x8E\x8F\x90\x98\x9A\x9C\x9D\x9E\x9F\xAA\xD2\xFF"},
+  };
+  for (const auto& c : cases) {
+    for (const char byte : c.bytes) {
+      EXPECT_EQ(Decode(std::string(1, byte), c.codePage), test::Utf8Of(static_cast<unsigned char>(byte)))
+          << c.codePage << " byte " << int(static_cast<unsigned char>(byte));
+    }
+  }
+}
+
+TEST(SingleByteCodePages, EncodingEveryCharacterMatchesIcu) {
+  for (const auto& table : kTables) {
+    for (char32_t cp = 0x80; cp < 0x10000; ++cp) {
+      if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+      const std::string text = test::Utf8Of(cp);
+      std::string expected = table.unmappable;
+      if (const auto byte = test::IcuByteOf(table.icuName, cp)) {
+        expected = std::string(1, static_cast<char>(*byte));
+      } else if (cp <= 0xFF && Decode(std::string(1, static_cast<char>(cp)), table.codePage) == text) {
+        expected = std::string(1, static_cast<char>(cp));  // a byte ICU leaves undefined
+      }
+      ASSERT_EQ(Encode(text, table.codePage), expected) << table.icuName << " U+" << std::hex << uint32_t(cp);
+    }
+    EXPECT_EQ(Encode("\xF0\x9F\x98\x80", table.codePage), table.unmappable) << table.icuName;
+  }
+}
+
+TEST(SingleByteCodePages, CharactersThePageCannotHold) {
+  const std::string euro = "\xE2\x82\xAC";
+  const std::string cjk = "\xE4\xB8\xAD";
+  struct Case {
+    uint32_t codePage;
+    std::string text;
+    std::string bytes;
+  } cases[] = {
+      {cpASCII, "A" + euro, "A?"},
+      {cpASCII, "\xC3\xA9" "b\xF0\x9F\x98\x80", "?b?"},
+      {cpASCII, "\xE9\xE9", "??"},  // not UTF-8: byte by byte
+      {cpWin1252, "A" + euro, "A\x80"},
+      {cpWin1250, "A" + cjk + "B", "AB"},
+      {cpWin1251, euro + cjk, "\x88"},
+      {cpWin1252, "\xC2\x80", ""},  // U+0080 is no character of Windows-1252
+      {cpWin1252, "\xE9", "\xE9"},   // not UTF-8: taken as U+00E9
+      {cpWin1251, "\xE9", ""},
+      {cpISO88591, "A" + cjk, "A?"},
+      {cpISO88591, "\xE9", "\xE9"},
+      {cpISO88592, euro, "?"},
+      {cpISO88592, "\xC5\x81", "\xA3"},
+      {cpWin1252, "a\0b"s, "a\0b"s},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Encode(c.text, c.codePage), c.bytes) << c.codePage << ": " << c.text;
+}
+
+TEST(SingleByteCodePages, AsciiReadsAsLatin1AndAnsiIsTheSystemPage) {
+  const std::string all = AllBytes();
+  EXPECT_EQ(Decode(all, cpASCII), Decode(all, cpISO88591));
+  const uint32_t system = SystemAnsiCodePage();
+  EXPECT_EQ(Decode(all, cpANSI), Decode(all, system));
+  EXPECT_EQ(Encode(Decode(all, cpANSI), cpANSI), all);
+  // Unlike the numbered Windows pages, the ANSI page writes "?" for what it cannot hold.
+  EXPECT_EQ(Encode("A\xE4\xB8\xAD", cpANSI), "A?");
+  EXPECT_EQ(Encode("A\xE4\xB8\xAD", system), "A");
+}
+
+}  // namespace
+}  // namespace kalvora

@@ -1,0 +1,354 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/engine/TextCodecs.h"
+#include "core/engine/TextConverterObjects.h"
+#include "tests/support/TempDir.h"
+
+namespace kalvora {
+namespace {
+
+using namespace std::string_literals;
+using test::FileExists;
+using test::ReadFile;
+using test::TempDir;
+using test::WriteFile;
+
+// The rows below that write through the system ANSI code page expect Windows-1252.
+const bool kAnsiIs1252 = setenv("KALVORA_ANSI_CODEPAGE", "1252", 1) == 0;
+
+struct TOptions {
+  uint32_t cpRead = cpAutoDetect;
+  uint32_t cpWrite = cpKeep;
+  uint32_t bom = 3;
+  uint32_t lbRead = lbAutoDetect;
+  uint32_t lbWrite = lbKeep;
+};
+
+void Apply(const TOptions& o, TTextConverterObj& converter) {
+  converter.CodePageRead = o.cpRead;
+  converter.CodePageWrite = o.cpWrite;
+  converter.CodePageWriteBOM = o.bom;
+  converter.LineBreakRead = o.lbRead;
+  converter.LineBreakWrite = o.lbWrite;
+}
+
+TEST(TextConverterObj, InitialValues) {
+  const TTextConverterObj converter;
+  EXPECT_EQ(converter.CodePageRead, cpAutoDetect);
+  EXPECT_EQ(converter.CodePageWrite, cpKeep);
+  EXPECT_EQ(converter.CodePageWriteBOM, 3u);
+  EXPECT_EQ(converter.LineBreakRead, lbAutoDetect);
+  EXPECT_EQ(converter.LineBreakWrite, lbKeep);
+  EXPECT_FALSE(converter.SaveOnlyIfChanged);
+  EXPECT_EQ(converter.Representation(), trWholeText);
+}
+
+TEST(TextConverterObj, ConvertsFilesAsAsked) {
+  ASSERT_TRUE(kAnsiIs1252);
+  struct Case {
+    const char* what;
+    std::string source;
+    TOptions options;
+    std::string written;
+    int32_t result;
+  } cases[] = {
+      {"UTF-16LE with BOM, all keep: byte-identical",
+       "\xFF\xFE"
+       "a\0\r\0\n\0b\0"s,
+       {},
+       "\xFF\xFE"
+       "a\0\r\0\n\0b\0"s,
+       2},
+      {"UTF-16LE with BOM, BOM no: forced",
+       "\xFF\xFE"
+       "a\0"s,
+       {.bom = 2},
+       "a\0"s,
+       1},
+      {"BOM choice 7 behaves like keep",
+       "\xFF\xFE"
+       "a\0"s,
+       {.bom = 7},
+       "\xFF\xFE"
+       "a\0"s,
+       2},
+      {"UTF-8 with BOM, BOM no: 65002 always writes its mark",
+       "\xEF\xBB\xBF"
+       "a",
+       {.bom = 2},
+       "\xEF\xBB\xBF"
+       "a",
+       1},
+      {"ASCII, BOM yes: ASCII never writes a mark", "abc", {.bom = 1}, "abc", 1},
+      {"ASCII as UTF-8, BOM choice 0 means yes",
+       "abc",
+       {.cpWrite = cpUTF8, .bom = 0},
+       "\xEF\xBB\xBF"
+       "abc",
+       1},
+      {"Windows-1252 read as UTF-8, kept: written through the ANSI code page",
+       "a\x80",
+       {.cpRead = cpUTF8},
+       "a?",
+       2},
+      {"one byte C3 detects as ASCII and reads as Latin-1", "\xC3", {}, "?", 2},
+      {"CR LF to LF", "a\r\nb\r\n", {.lbWrite = lbLF}, "a\nb\n", 1},
+      {"LF asked for a file in LF", "a\nb", {.lbWrite = lbLF}, "a\nb", 2},
+      {"mixed text: only CR LF pairs change", "a\r\nb\nc", {.lbWrite = lbCR}, "a\rb\nc", 1},
+      {"CR LF text read as LF, written CR", "a\r\nb", {.lbRead = lbLF, .lbWrite = lbCR}, "a\r\rb", 1},
+      {"written type equals detected: read type ignored",
+       "a\nb",
+       {.lbRead = lbCR, .lbWrite = lbLF},
+       "a\nb",
+       2},
+      {"no line break at all", "abc", {.lbWrite = lbCRLF}, "abc", 2},
+      {"LS to LF",
+       "a\xE2\x80\xA8"
+       "b",
+       {.lbWrite = lbLF},
+       "a\nb",
+       1},
+      {"ASCII source gains NEL: the ASCII writer turns it into ?", "a\r\nb", {.lbWrite = lbNEL}, "a?b", 1},
+      {"empty file as UTF-16LE with BOM", "", {.cpWrite = cpUTF16LE, .bom = 1}, "\xFF\xFE", 1},
+      {"UTF-8 to UTF-16BE with BOM and CR LF",
+       "\xC3\xA9\n",
+       {.cpWrite = cpUTF16BE, .bom = 1, .lbWrite = lbCRLF},
+       "\xFE\xFF\0\xE9\0\r\0\n"s,
+       1},
+      {"UTF-16BE source, LF", "\xFE\xFF\0a\0\r\0\n\0b"s, {.lbWrite = lbLF}, "\xFE\xFF\0a\0\n\0b"s, 1},
+      {"Windows-1252 to UTF-8",
+       "caf\xE9\r\n",
+       {.cpRead = cpWin1252, .cpWrite = cpUTF8, .bom = 2},
+       "caf\xC3\xA9\r\n",
+       1},
+      {"UTF-8 mark read as Windows-1252 becomes text",
+       "\xEF\xBB\xBF"
+       "a",
+       {.cpRead = cpWin1252, .cpWrite = cpUTF8, .bom = 2},
+       "\xC3\xAF\xC2\xBB\xC2\xBF"
+       "a",
+       1},
+      {"UTF-8 to Windows-1252, CR LF",
+       "\xE2\x82\xAC\n",
+       {.cpWrite = cpWin1252, .lbWrite = lbCRLF},
+       "\x80\r\n",
+       1},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    WriteFile(dir / "in", c.source);
+    TTextConverterObj converter;
+    Apply(c.options, converter);
+    ASSERT_TRUE(converter.LoadFromFile(dir / "in")) << c.what;
+    EXPECT_EQ(converter.SaveToFile(dir / "out"), c.result) << c.what;
+    EXPECT_EQ(ReadFile(dir / "out"), c.written) << c.what;
+  }
+}
+
+TEST(TextConverterObj, LoadSetsTheDetectedMembers) {
+  ASSERT_TRUE(kAnsiIs1252);
+  struct Case {
+    std::string source;
+    uint32_t cpRead;
+    uint32_t codePage;
+    bool bom;
+    uint32_t lineBreak;
+    std::string text;
+  } cases[] = {
+      {"\xFF\xFE"
+       "a\0\n\0"s,
+       cpAutoDetect, cpUTF16LE, true, lbLF, "a\n"},
+      {"\xEF\xBB\xBF"
+       "a\r\n",
+       cpAutoDetect, cpUTF8BOM, true, lbCRLF, "a\r\n"},
+      {"caf\xE9\r", cpAutoDetect, cpANSI, false, lbCR, "caf\xC3\xA9\r"},
+      {"caf\xC3\xA9", cpAutoDetect, cpUTF8, false, lbNone, "caf\xC3\xA9"},
+      {"\xEF\xBB\xBF"
+       "a",
+       cpWin1252, cpUTF8BOM, true, lbNone,
+       "\xC3\xAF\xC2\xBB\xC2\xBF"
+       "a"},
+      {"\xFF\xFE"
+       "a\0"s,
+       cpUTF8, cpUTF16LE, true, lbNone,
+       "\xFF\xFE"
+       "a\0"s},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    WriteFile(dir / "in", c.source);
+    TTextConverterObj converter;
+    converter.CodePageRead = c.cpRead;
+    ASSERT_TRUE(converter.LoadFromFile(dir / "in")) << c.text;
+    EXPECT_EQ(converter.LastLoadAccess(), TFileAccess::Ok);
+    EXPECT_EQ(converter.DetectedCodePage(), c.codePage) << c.text;
+    EXPECT_EQ(converter.DetectedBOM(), c.bom) << c.text;
+    EXPECT_EQ(converter.DetectedLineBreak(), c.lineBreak) << c.text;
+    EXPECT_EQ(converter.OriginalText(), c.text);
+    EXPECT_EQ(converter.Text(), c.text);
+  }
+}
+
+// The converter uses UTF-8 and ASCII text where it lies instead of calling the codecs; what it
+// reads and writes must still be exactly what the codecs give, for every identifier.
+TEST(TextConverterObj, ReadsAndWritesWhatTheCodecsGive) {
+  const uint32_t codePages[] = {cpASCII,   cpANSI,    cpAutoDetect, cpKeep,      cpBinary,
+                                cpUTF1,    cpSCSU,    cpBOCU1,      cpUTFEBCDIC, cpUTF16LE,
+                                cpUTF16BE, cpWin1250, cpWin1251,    cpWin1252,   cpWin1253,
+                                cpUTF32LE, cpUTF32BE, cpGB18030,    cpUTF7NoBOM, cpUTF7,
+                                cpUTF8,    cpUTF8BOM, cpISO88591,   cpISO88592,  4242};
+  const std::string sources[] = {"ab\r\nc", "a\xC3\xA9\xE2\x82\xAC\n",
+                                 "\xEF\xBB\xBF"
+                                 "x\r\n",
+                                 "\xFF\xFE"
+                                 "a\0"s,
+                                 "+/v8-A"};
+  TempDir dir;
+  TTextConverterObj converter;  // one object for all, as in a batch
+  for (const std::string& source : sources) {
+    WriteFile(dir / "in", source);
+    for (const uint32_t codePage : codePages) {
+      const std::string row =
+          "source " + testing::PrintToString(source) + ", identifier " + std::to_string(codePage);
+      converter.CodePageRead = codePage;
+      ASSERT_TRUE(converter.LoadFromFile(dir / "in")) << row;
+      // Auto detect (reading) and keep (writing) stand for the detected identifier.
+      const uint32_t readAs = codePage == cpAutoDetect ? converter.DetectedCodePage() : codePage;
+      const uint32_t writeAs = codePage == cpKeep ? converter.DetectedCodePage() : codePage;
+      std::string decoded;
+      DecodeBytes(source, readAs, decoded);
+      EXPECT_EQ(converter.OriginalText(), decoded) << row;
+      converter.CodePageWrite = codePage;
+      for (const bool bom : {true, false}) {
+        converter.CodePageWriteBOM = bom ? 1 : 2;
+        std::filesystem::remove(dir / "out");  // a new file each time: no sync needed
+        EXPECT_EQ(converter.SaveToFile(dir / "out"), 1) << row;
+        std::string encoded;
+        EncodeText(decoded, writeAs, bom, encoded);
+        EXPECT_EQ(ReadFile(dir / "out"), encoded) << row << ", BOM " << bom;
+      }
+    }
+  }
+}
+
+TEST(TextConverterObj, FailedLoadKeepsThePreviousFile) {
+  TempDir dir;
+  WriteFile(dir / "in",
+            "\xFF\xFE"
+            "a\0\r\0\n\0"s);
+  std::filesystem::create_directory(dir / "folder");
+  TTextConverterObj converter;
+  ASSERT_TRUE(converter.LoadFromFile(dir / "in"));
+  const struct {
+    const char* path;
+    TFileAccess access;
+  } failures[] = {{"missing", TFileAccess::Missing}, {"folder", TFileAccess::Unreadable}};
+  for (const auto& f : failures) {
+    EXPECT_FALSE(converter.LoadFromFile(dir / f.path)) << f.path;
+    EXPECT_EQ(converter.LastLoadAccess(), f.access) << f.path;
+    EXPECT_EQ(converter.DetectedCodePage(), cpUTF16LE) << f.path;
+    EXPECT_TRUE(converter.DetectedBOM()) << f.path;
+    EXPECT_EQ(converter.DetectedLineBreak(), lbCRLF) << f.path;
+    EXPECT_EQ(converter.OriginalText(), "a\r\n") << f.path;
+  }
+  converter.LineBreakWrite = lbLF;
+  EXPECT_EQ(converter.SaveToFile(dir / "out"), 1);
+  EXPECT_EQ(ReadFile(dir / "out"),
+            "\xFF\xFE"
+            "a\0\n\0"s);
+}
+
+TEST(TextConverterObj, UnwritableTargetGivesNineAndStaysAsItWas) {
+  TempDir dir;
+  WriteFile(dir / "in", "a\r\nb");
+  WriteFile(dir / "readonly.txt", "old");
+  ASSERT_EQ(chmod((dir / "readonly.txt").c_str(), 0444), 0);
+  std::filesystem::create_directory(dir / "folder");
+  WriteFile(dir / "plain", "old");
+  TTextConverterObj converter;
+  converter.LineBreakWrite = lbLF;
+  ASSERT_TRUE(converter.LoadFromFile(dir / "in"));
+  for (const char* target : {"readonly.txt", "folder", "plain/sub/out.txt"}) {
+    EXPECT_EQ(converter.SaveToFile(dir / target), 9) << target;
+  }
+  EXPECT_EQ(ReadFile(dir / "readonly.txt"), "old");
+  EXPECT_EQ(ReadFile(dir / "plain"), "old");
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "folder"));
+}
+
+TEST(TextConverterObj, SavingAgainWritesTheSameText) {
+  // A second save once doubled the conversion: LF to CR LF gave CR CR LF.
+  TempDir dir;
+  WriteFile(dir / "in", "a\nb\n");
+  TTextConverterObj converter;
+  converter.LineBreakWrite = lbCRLF;
+  ASSERT_TRUE(converter.LoadFromFile(dir / "in"));
+  EXPECT_EQ(converter.SaveToFile(dir / "out1"), 1);
+  EXPECT_EQ(converter.SaveToFile(dir / "out2"), 1);
+  EXPECT_EQ(ReadFile(dir / "out1"), "a\r\nb\r\n");
+  EXPECT_EQ(ReadFile(dir / "out2"), "a\r\nb\r\n");
+  converter.LineBreakWrite = lbCR;
+  EXPECT_EQ(converter.SaveToFile(dir / "out3"), 1);
+  EXPECT_EQ(ReadFile(dir / "out3"), "a\rb\r");
+  converter.LineBreakWrite = lbLF;
+  EXPECT_EQ(converter.SaveToFile(dir / "out4"), 2) << "back to the text as loaded";
+  EXPECT_EQ(ReadFile(dir / "out4"), "a\nb\n");
+}
+
+TEST(TextConverterObj, SaveOnlyIfChangedSkipsUnchangedTexts) {
+  TempDir dir;
+  WriteFile(dir / "in", "a\nb");
+  TTextConverterObj converter;
+  converter.SaveOnlyIfChanged = true;
+  ASSERT_TRUE(converter.LoadFromFile(dir / "in"));
+  EXPECT_EQ(converter.SaveToFile(dir / "unchanged"), 2);
+  EXPECT_FALSE(FileExists(dir / "unchanged"));
+  converter.CodePageWriteBOM = 2;  // forced
+  EXPECT_EQ(converter.SaveToFile(dir / "forced"), 1);
+  EXPECT_EQ(ReadFile(dir / "forced"), "a\nb");
+  converter.CodePageWriteBOM = 3;
+  converter.LineBreakWrite = lbCR;
+  EXPECT_EQ(converter.SaveToFile(dir / "changed"), 1);
+  EXPECT_EQ(ReadFile(dir / "changed"), "a\rb");
+}
+
+TEST(TextConverterObj, RepresentationSplitsAtReadAndJoinsWithWriteCharacters) {
+  TempDir dir;
+  WriteFile(dir / "in", "a\r\nb\r\n");
+  TTextConverterObj converter;
+  converter.LineBreakWrite = lbLF;
+  ASSERT_TRUE(converter.LoadFromFile(dir / "in"));
+  converter.SetRepresentation(trLines);
+  EXPECT_EQ(converter.Representation(), trLines);
+  EXPECT_EQ(converter.Lines(), (TStrArray{"a", "b", ""}));
+  EXPECT_EQ(converter.SaveToFile(dir / "out"), 1);
+  EXPECT_EQ(converter.Representation(), trWholeText);
+  EXPECT_EQ(converter.Text(), "a\nb\n");
+  EXPECT_EQ(ReadFile(dir / "out"), "a\nb\n");
+  EXPECT_EQ(converter.OriginalText(), "a\r\nb\r\n");
+}
+
+TEST(TextConverterObj, LargeFileConvertedInPlace) {
+  TempDir dir;
+  std::string crlf, lf;
+  for (int i = 0; i < 200000; ++i) {
+    const std::string line = "line " + std::to_string(i) + (i % 7 == 0 ? " \xC3\xA9" : "");
+    crlf += line + "\r\n";
+    lf += line + "\n";
+  }
+  WriteFile(dir / "big.txt", crlf);
+  TTextConverterObj converter;
+  converter.LineBreakWrite = lbLF;
+  ASSERT_TRUE(converter.LoadFromFile(dir / "big.txt"));
+  EXPECT_EQ(converter.DetectedCodePage(), cpUTF8);
+  EXPECT_EQ(converter.SaveToFile(dir / "big.txt"), 1);
+  EXPECT_EQ(ReadFile(dir / "big.txt"), lf);
+  EXPECT_EQ(converter.OriginalText(), crlf) << "the loaded text outlives the replaced file";
+}
+
+}  // namespace
+}  // namespace kalvora

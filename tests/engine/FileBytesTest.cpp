@@ -1,0 +1,125 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/common/FileBytes.h"
+#include "tests/support/RunAsNobody.h"
+#include "tests/support/TempDir.h"
+
+namespace kalvora {
+namespace {
+
+using namespace std::string_literals;
+
+std::string Pattern(size_t size) {
+  std::string bytes(size, '\0');
+  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 + i / 4096);
+  return bytes;
+}
+
+TEST(FileBytes, ReadsSmallAndMappedFilesByteExactly) {
+  test::TempDir dir;
+  TFileBytes file;  // one object for all, so each Open must replace what the last one held
+  for (const size_t size : {size_t{0}, size_t{1}, size_t{4096}, size_t{(1 << 20) - 1}, size_t{1 << 20},
+                            size_t{(5 << 20) + 3}, size_t{100}}) {
+    SCOPED_TRACE(size);
+    const std::string path = dir / ("f" + std::to_string(size));
+    const std::string bytes = Pattern(size);
+    test::WriteFile(path, bytes);
+    ASSERT_EQ(file.Open(path), TFileAccess::Ok);
+    EXPECT_EQ(file.Access(), TFileAccess::Ok);
+    EXPECT_TRUE(file.Bytes() == bytes);
+    EXPECT_FALSE(file.Changed());
+  }
+  file.Close();
+  EXPECT_TRUE(file.Bytes().empty());
+}
+
+TEST(FileBytes, TellsMissingFromUnreadable) {
+  test::TempDir dir;
+  test::WriteFile(dir / "file.txt", "content");
+  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+  const struct {
+    std::string path;
+    TFileAccess access;
+  } cases[] = {
+      {"", TFileAccess::Missing},
+      {dir / "missing.txt", TFileAccess::Missing},
+      {dir / "missing/file.txt", TFileAccess::Missing},
+      {dir / "file.txt/below", TFileAccess::Missing},
+      // The part before the NUL exists; the name as a whole cannot.
+      {dir / "file.txt\0.bak"s, TFileAccess::Missing},
+      {dir.Path(), TFileAccess::Unreadable},
+      {dir / "fifo", TFileAccess::Unreadable},  // refused without waiting for a writer
+      {"/dev/null", TFileAccess::Unreadable},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.path));
+    TFileBytes file;
+    test::WriteFile(dir / "other.txt", "held before");
+    ASSERT_EQ(file.Open(dir / "other.txt"), TFileAccess::Ok);
+    EXPECT_EQ(file.Open(c.path), c.access);
+    EXPECT_EQ(file.Access(), c.access);
+    EXPECT_TRUE(file.Bytes().empty());
+  }
+}
+
+TEST(FileBytes, ReadsFilesThatReportNoSize) {
+  TFileBytes file;
+  ASSERT_EQ(file.Open("/proc/self/status"), TFileAccess::Ok);
+  EXPECT_NE(file.Bytes().find("Name:"), std::string_view::npos);
+}
+
+TEST(FileBytes, NamesThatAreNotUtf8AreReadLikeOthers) {
+  test::TempDir dir;
+  const std::string path = dir / "caf\xE9\xFF\x01.txt";
+  test::WriteFile(path, "bytes");
+  TFileBytes file;
+  ASSERT_EQ(file.Open(path), TFileAccess::Ok);
+  EXPECT_EQ(file.Bytes(), "bytes");
+}
+
+TEST(FileBytes, MappedFileThatShrinksReadsZerosInsteadOfCrashing) {
+  test::TempDir dir;
+  const std::string path = dir / "shrinking.txt";
+  const size_t size = 4 << 20;
+  test::WriteFile(path, std::string(size, 'x'));
+  TFileBytes file;
+  ASSERT_EQ(file.Open(path), TFileAccess::Ok);
+  ASSERT_EQ(truncate(path.c_str(), 4096), 0);
+  const std::string_view bytes = file.Bytes();
+  ASSERT_EQ(bytes.size(), size);
+  EXPECT_EQ(bytes[0], 'x');
+  EXPECT_EQ(bytes[size - 1], '\0');
+  EXPECT_EQ(bytes.find_first_not_of('\0', 4096), std::string_view::npos);
+  EXPECT_TRUE(file.Changed());
+  // A fresh Open sees the file as it is now.
+  ASSERT_EQ(file.Open(path), TFileAccess::Ok);
+  EXPECT_EQ(file.Bytes(), std::string(4096, 'x'));
+  EXPECT_FALSE(file.Changed());
+}
+
+TEST(FileBytes, FileWithoutReadPermissionIsUnreadable) {
+  test::TempDir dir;
+  ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
+  test::WriteFile(dir / "small.txt", "secret");
+  test::WriteFile(dir / "large.txt", std::string(2 << 20, 's'));
+  ASSERT_EQ(chmod((dir / "small.txt").c_str(), 0), 0);
+  ASSERT_EQ(chmod((dir / "large.txt").c_str(), 0), 0);
+  const auto answer = test::RunAsNobody([&] {
+    std::string result;
+    for (const char* name : {"small.txt", "large.txt", "missing.txt"}) {
+      TFileBytes file;
+      result += std::to_string(static_cast<int>(file.Open(dir / name))) + std::to_string(file.Bytes().size());
+    }
+    return result;
+  });
+  ASSERT_TRUE(answer.has_value());
+  const auto code = [](TFileAccess access) { return std::to_string(static_cast<int>(access)) + "0"; };
+  EXPECT_EQ(*answer,
+            code(TFileAccess::Unreadable) + code(TFileAccess::Unreadable) + code(TFileAccess::Missing));
+}
+
+}  // namespace
+}  // namespace kalvora

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <random>
+
+#include "core/engine/LineBreaks.h"
+#include "core/engine/TextInfo.h"
+#include "tests/engine/RandomPieces.h"
+#include "tests/support/RunAsNobody.h"
+#include "tests/support/TempDir.h"
+
+namespace kalvora {
+namespace {
+
+using namespace std::string_literals;
+
+struct InfoCase {
+  std::string bytes;
+  bool isText;
+  uint32_t codePage, lineBreak;
+  int32_t lines, chars, words;
+  bool bom;
+};
+
+const InfoCase kCases[] = {
+    {"", true, 0, 0, 0, 0, 0, false},
+    {"ab cd.", true, 0, 0, 1, 6, 2, false},
+    {"ab cd", true, 0, 0, 1, 5, 1, false},   // the last word has no separator after it
+    {"  . ab", true, 0, 0, 1, 6, 0, false},  // separators at the start end no word
+    {"a!?. b\tc d", true, 0, 0, 1, 10, 2, false},
+    {"one\r\ntwo\r\n", true, 0, 1310, 3, 10, 2, false},
+    {"a\nb\r\nc", true, 0, 1310, 2, 6, 2, false},  // lines are counted by the detected type
+    {"\xEF\xBB\xBFh\xC3\xA9llo\nw\n", true, 65002, 10, 3, 8, 2, true},
+    {"\xC3\xA9 \xF0\x9F\x98\x80.", true, 65001, 0, 1, 4, 2, false},
+    {"\xFF\xFE"
+     "a\0\n\0b\0"s,
+     true, 1200, 10, 2, 3, 1, true},
+    {"a\x15"
+     "b\x1A\x0B\x0C\t",
+     true, 0, 21, 2, 7, 0, false},
+    {"a\0b"s, false, 5, 5, 0, 0, 0, false},
+    {"a\x1B", false, 5, 5, 0, 0, 0, false},
+    {"a\0b\0"s, false, 5, 5, 0, 0, 0, false},         // UTF-16 without a mark stays bytes: binary
+    {"\xFE\xFF\0\x01"s, false, 5, 5, 0, 0, 0, true},  // binary after decoding keeps its mark
+};
+
+void ExpectInfo(const TTextInfo& info, bool isText, const InfoCase& c, bool got) {
+  EXPECT_EQ(got, isText);
+  EXPECT_EQ(info.CodePage, c.codePage);
+  EXPECT_EQ(info.LineBreak, c.lineBreak);
+  EXPECT_EQ(info.LineCount, c.lines);
+  EXPECT_EQ(info.CharCount, c.chars);
+  EXPECT_EQ(info.WordCount, c.words);
+  EXPECT_EQ(info.HasBOM, c.bom);
+}
+
+TEST(TextInfo, ReadsEncodingLineBreakAndCounts) {
+  test::TempDir dir;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(::testing::PrintToString(c.bytes));
+    TTextInfo info{.CodePage = 7,
+                   .LineBreak = 7,
+                   .LineCount = 7,
+                   .CharCount = 7,
+                   .WordCount = 7,
+                   .HasBOM = true,
+                   .Tag = 42};
+    ExpectInfo(info, c.isText, c, info.ReadInfoOfBytes(c.bytes));
+    EXPECT_EQ(info.Tag, 42);
+
+    test::WriteFile(dir / "file.txt", c.bytes);
+    TTextInfo fromFile{.Tag = 43};
+    ExpectInfo(fromFile, c.isText, c, fromFile.ReadInfo(dir / "file.txt"));
+    EXPECT_EQ(fromFile.Tag, 43);
+  }
+}
+
+TEST(TextInfo, CountsAgreeWithPlainReferencesOnLongTexts) {
+  std::mt19937 rng(99);
+  const std::vector<std::string_view> pieces = {"word",         " ", ".", "!?", "\r\n", "\n", "\xC3\xA9",
+                                                "\xE4\xB8\xAD", "\t"};
+  for (const size_t count : {size_t{0}, size_t{3}, size_t{50}, size_t{3000}, size_t{20000}}) {
+    const std::string text = test::RandomPieces(rng, pieces, count);
+    int32_t chars = 0, words = 0;
+    const auto separator = [](char c) {
+      return c == '\n' || c == '\r' || c == '.' || c == '?' || c == ' ' || c == '!';
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+      if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++chars;
+      if (i > 0 && separator(text[i]) && !separator(text[i - 1])) ++words;
+    }
+    TTextInfo info;
+    ASSERT_TRUE(info.ReadInfoOfBytes(text));
+    EXPECT_EQ(info.CharCount, chars) << count;
+    EXPECT_EQ(info.WordCount, words) << count;
+    EXPECT_EQ(info.LineCount, text.empty() ? 0 : CountLineBreaks(text, info.LineBreak) + 1) << count;
+  }
+  // A control character far inside still makes the text binary.
+  std::string late = test::RandomPieces(rng, pieces, 20000) + "\x01" + "tail";
+  TTextInfo info;
+  EXPECT_FALSE(info.ReadInfoOfBytes(late));
+  EXPECT_EQ(info.CodePage, 5u);
+}
+
+TEST(TextInfo, MissingFileLeavesFieldsAndUnreadableOneZeroesThem) {
+  test::TempDir dir;
+  const TTextInfo filled{.CodePage = 65001,
+                         .LineBreak = 10,
+                         .LineCount = 3,
+                         .CharCount = 4,
+                         .WordCount = 5,
+                         .HasBOM = true,
+                         .Tag = 9};
+  TTextInfo info = filled;
+  EXPECT_FALSE(info.ReadInfo(dir / "missing.txt"));
+  EXPECT_EQ(info.CharCount, 4);
+  EXPECT_EQ(info.CodePage, 65001u);
+
+  info = filled;
+  EXPECT_FALSE(info.ReadInfo(dir.Path()));  // a folder exists but cannot be read
+  EXPECT_EQ(info.CodePage, 0u);
+  EXPECT_EQ(info.LineBreak, 0u);
+  EXPECT_EQ(info.LineCount + info.CharCount + info.WordCount, 0);
+  EXPECT_FALSE(info.HasBOM);
+  EXPECT_EQ(info.Tag, 9);
+
+  ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
+  test::WriteFile(dir / "secret.txt", "\xEF\xBB\xBFsecret words here");
+  ASSERT_EQ(chmod((dir / "secret.txt").c_str(), 0), 0);
+  const auto answer = test::RunAsNobody([&] {
+    TTextInfo inner = filled;
+    const bool got = inner.ReadInfo(dir / "secret.txt");
+    return std::to_string(got) + " " + std::to_string(inner.CodePage) + " " + std::to_string(inner.HasBOM) +
+           " " + std::to_string(inner.WordCount) + " " + std::to_string(inner.Tag);
+  });
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_EQ(*answer, "0 0 0 0 9");
+}
+
+}  // namespace
+}  // namespace kalvora
