@@ -14,6 +14,7 @@ release: deps
 
 run: release
 	./build/release/apps/kalvora --help
+	./build/release/apps/kalvora --info samples
 
 debug: deps
 	$(CMAKE) -S . -B build/debug $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -1,9 +1,12 @@
 // Entry point: the arguments decide between the headless modes, which run on the core alone and
 // never create a QApplication, and the window.
 #include <cstdio>
+#include <iostream>
 #include <string_view>
 
 #include "apps/HelpText.h"
+#include "core/app/BatchMode.h"
+#include "core/app/InfoReport.h"
 
 namespace {
 
@@ -19,6 +22,10 @@ int main(int argc, char** argv) {
     const std::string_view arg = argv[i];
     if (arg == "--help" || arg == "-h") return PrintAndExit(kalvora::HelpText());
     if (arg == "--version") return PrintAndExit(kalvora::VersionText());
+    if (arg == "--info")
+      return kalvora::WriteInfoReport(kalvora::TStrArray(argv + i + 1, argv + argc), std::cout, std::cerr);
   }
+  const kalvora::TStrArray arguments(argv + 1, argv + argc);
+  if (kalvora::IsBatchCommandLine(arguments)) return kalvora::RunBatchMode(arguments, stdout, stderr);
   return PrintAndExit(kalvora::HelpText());
 }

@@ -3,6 +3,9 @@
 // find at the end. The tree is generated in a temporary folder and removed afterwards, or, when
 // KALVORA_BENCH_TREE names a folder, generated there if missing and kept for later runs.
 #include <benchmark/benchmark.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,7 +13,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "core/search/FileFinderObjects.h"
 
@@ -50,6 +55,33 @@ void BM_FindCommand(benchmark::State& state) {
   }
 }
 
+// The floor under any walk that needs sizes and dates: a bare readdir walk, with stat:1 one
+// fstatat per file as well.
+int64_t BareWalk(int parentFd, const char* name, bool statFiles) {
+  const int fd = openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  DIR* dir = fdopendir(fd);
+  int64_t files = 0;
+  while (const dirent* entry = readdir(dir)) {
+    if (entry->d_name[0] == '.') continue;
+    if (entry->d_type == DT_DIR) {
+      files += BareWalk(dirfd(dir), entry->d_name, statFiles);
+      continue;
+    }
+    struct stat info {};
+    if (statFiles) fstatat(dirfd(dir), entry->d_name, &info, 0);
+    ++files;
+  }
+  closedir(dir);
+  return files;
+}
+
+void BM_BareWalk(benchmark::State& state) {
+  int64_t files = 0;
+  for (auto _ : state) files = BareWalk(AT_FDCWD, treeRoot.c_str(), state.range(0) != 0);
+  state.counters["files"] = static_cast<double>(files);
+}
+
 // mode: 0 defaults (collect paths and details), 1 extension filter, 2 the file list's setup
 // (no collection, one record event per entry), 3 only text files.
 void BM_Execute(benchmark::State& state) {
@@ -74,14 +106,22 @@ void BM_Execute(benchmark::State& state) {
 }
 
 BENCHMARK(BM_FindCommand)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareWalk)->ArgName("stat")->DenseRange(0, 1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Execute)->ArgName("mode")->DenseRange(0, 3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // Remembers every run's time per iteration so the ratios can be printed after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
+    // With repetitions the median stands for a benchmark; otherwise its single run does.
     for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+      const std::string name = run.run_name.str();
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+        times_[name] = run.GetAdjustedRealTime();
+        medians_.insert(name);
+      } else if (run.run_type == Run::RT_Iteration && !medians_.contains(name)) {
+        times_[name] = run.GetAdjustedRealTime();
+      }
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -89,15 +129,23 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void PrintRatios() const {
     const auto find = times_.find("BM_FindCommand/real_time");
     if (find == times_.end()) return;
-    const char* const labels[] = {"defaults", "extension filter", "file list setup", "only text files"};
-    for (int mode = 0; mode < 4; ++mode) {
-      const auto it = times_.find("BM_Execute/mode:" + std::to_string(mode) + "/real_time");
-      if (it != times_.end()) std::printf("%-18s %6.2fx find\n", labels[mode], it->second / find->second);
+    const std::pair<const char*, const char*> rows[] = {
+        {"BM_BareWalk/stat:0/real_time", "bare readdir walk"},
+        {"BM_BareWalk/stat:1/real_time", "bare walk + stat"},
+        {"BM_Execute/mode:0/real_time", "Execute, defaults"},
+        {"BM_Execute/mode:1/real_time", "Execute, extension filter"},
+        {"BM_Execute/mode:2/real_time", "Execute, file list setup"},
+        {"BM_Execute/mode:3/real_time", "Execute, only text files"},
+    };
+    for (const auto& [name, label] : rows) {
+      const auto it = times_.find(name);
+      if (it != times_.end()) std::printf("%-26s %6.2fx find\n", label, it->second / find->second);
     }
   }
 
  private:
   std::map<std::string, double> times_;
+  std::set<std::string> medians_;
 };
 
 }  // namespace

@@ -101,12 +101,12 @@ constexpr uint8_t* PutUtf8(uint8_t* d, uint32_t cp) {
 
 inline const uint8_t* Bytes(std::string_view text) { return reinterpret_cast<const uint8_t*>(text.data()); }
 
-// Makes room for at most bound more bytes at the end of out and returns where they begin; Shrink
-// then cuts out to what was written. One allocation per call, none per character.
-inline uint8_t* Grow(std::string& out, size_t bound) {
-  const size_t old = out.size();
-  out.resize(old + bound);
-  return reinterpret_cast<uint8_t*>(out.data()) + old;
+// Makes room for at most bound bytes from position at of out on and returns where they begin;
+// Shrink then cuts out to what was written. Bytes out already holds are written over, not cleared
+// first, so a reused buffer costs nothing. At most one allocation per call, none per character.
+inline uint8_t* Grow(std::string& out, size_t at, size_t bound) {
+  if (out.size() < at + bound) out.resize(at + bound);
+  return reinterpret_cast<uint8_t*>(out.data()) + at;
 }
 
 inline void Shrink(std::string& out, const uint8_t* end) {

@@ -1,5 +1,7 @@
 #include "core/engine/EncodingDetection.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string_view>
 
 #include "core/engine/ByteScan.h"
@@ -45,64 +47,66 @@ uint32_t SignatureOf(std::string_view bytes) {
 // A byte of 0x80 or above must begin a sequence by pattern (C0-DF plus one continuation byte
 // 80-BF, E0-EF plus two, F0-F7 plus three). Scanning lead by lead is the same as asking, for
 // every byte, whether a lead one, two or three places back requires it to be a continuation
-// byte, and whether it is one: that question is answered for 16 bytes at a time. The bytes are
-// kept with the top bit flipped, so "at least C0" is one signed comparison ("above 63").
+// byte, and whether it is one: Step answers that for the 16 bytes at p, reading the 3 before.
 class TUtf8PatternCheck {
  public:
-  void Add(TBytes16 cur) {
-    const TSigned16 flipped = Flipped(cur);
-    const TSigned16 required =
-        (Back<1>(prev_, flipped) > 63) | (Back<2>(prev_, flipped) > 95) | (Back<3>(prev_, flipped) > 111);
-    const TSigned16 continuation = reinterpret_cast<TSigned16>(cur) < -64;
-    errors_ |= (required ^ continuation) | (flipped > 119);
-    prev_ = flipped;
+  void Step(const char* p) {
+    const TBytes16 cur = Load(p);
+    const TBytes16 required = SaturatingSub(Load(p - 1), 0xBF) | SaturatingSub(Load(p - 2), 0xDF) |
+                              SaturatingSub(Load(p - 3), 0xEF);
+    // Wrong where "not required" and "continuation" agree.
+    errors_ |= reinterpret_cast<TBytes16>(Eq(required, 0) == Continuations(cur));
+    tooHigh_ |= SaturatingSub(cur, 0xF7);
+    high_ |= cur;
   }
-  // A run of ASCII after prev: only the lanes a lead at the end of prev reaches need a look.
-  void AddAscii(TBytes16 first, TBytes16 last) {
-    if (Bits(prev_) != 0xFFFF) Add(first);  // flipped: a byte >= 0x80 has its top bit clear
-    prev_ = Flipped(last);
+  // Steps over the bytes [from, end) (at most 16) as if zeros followed them, so a lead cut off
+  // by the end shows as a missing continuation byte.
+  void StepToEnd(const char* begin, const char* from, const char* end) {
+    char padded[3 + 2 * kLanes] = {};
+    const size_t before = std::min<size_t>(static_cast<size_t>(from - begin), 3);
+    std::memcpy(padded + 3 - before, from - before, before + static_cast<size_t>(end - from));
+    Step(padded + 3);
+    Step(padded + 3 + kLanes);
   }
-  // Zero lanes after the end: a lead cut off by the end of the data shows as an error.
-  [[nodiscard]] bool FailedAtEnd() {
-    Add(TBytes16{});
-    return Failed();
-  }
-  [[nodiscard]] bool Failed() const { return Bits(errors_) != 0; }
+  [[nodiscard]] bool Failed() const { return Bits(errors_) != 0 || Bits(Eq(tooHigh_, 0)) != 0xFFFF; }
+  [[nodiscard]] bool SawHighByte() const { return Bits(high_) != 0; }
 
  private:
-  static TSigned16 Flipped(TBytes16 v) { return reinterpret_cast<TSigned16>(v ^ 0x80); }
-
-  TSigned16 prev_ = Flipped(TBytes16{});
-  TSigned16 errors_{};
+  TBytes16 errors_{};
+  TBytes16 tooHigh_{};
+  TBytes16 high_{};
 };
 
 uint32_t ClassifyWithoutSignature(std::string_view bytes) {
   const char* p = bytes.data();
-  const size_t n = bytes.size();
+  const char* end = p + bytes.size();
   TUtf8PatternCheck check;
-  bool high = false;
-  size_t i = 0;
-  for (; i + 4 * kLanes <= n; i += 4 * kLanes) {
-    const TBytes16 a = Load(p + i), b = Load(p + i + kLanes), c = Load(p + i + 2 * kLanes),
-                   d = Load(p + i + 3 * kLanes);
-    if (Bits(a | b | c | d) == 0) {
-      check.AddAscii(a, d);
-      continue;
+  if (bytes.size() <= kLanes) {
+    check.StepToEnd(p, p, end);
+  } else {
+    // The first step has no 3 bytes before it in memory; zeros stand in for them.
+    char first[3 + kLanes] = {};
+    std::memcpy(first + 3, p, kLanes);
+    check.Step(first + 3);
+    const char* q = p + kLanes;
+    bool lastHigh = true;
+    for (; q + 4 * kLanes <= end; q += 4 * kLanes) {
+      Prefetch(q);
+      if (Bits(Load(q) | Load(q + kLanes) | Load(q + 2 * kLanes) | Load(q + 3 * kLanes)) == 0) {
+        // ASCII: only the first lanes can be continuation bytes required by a lead before.
+        if (lastHigh) check.Step(q);
+        lastHigh = false;
+        continue;
+      }
+      lastHigh = true;
+      for (size_t k = 0; k < 4; ++k) check.Step(q + k * kLanes);
+      if (check.Failed()) return cpANSI;
     }
-    high = true;
-    check.Add(a);
-    check.Add(b);
-    check.Add(c);
-    check.Add(d);
-    if (check.Failed()) return cpANSI;
+    for (; q + kLanes <= end; q += kLanes) check.Step(q);
+    check.StepToEnd(p, q, end);
   }
-  for (; i < n; i += kLanes) {
-    const TBytes16 cur = i + kLanes <= n ? Load(p + i) : LoadPart(p + i, n - i);
-    high = high || Bits(cur) != 0;
-    check.Add(cur);
-  }
-  if (check.FailedAtEnd()) return cpANSI;
-  return high ? cpUTF8 : cpASCII;
+  if (check.Failed()) return cpANSI;
+  return check.SawHighByte() ? cpUTF8 : cpASCII;
 }
 
 }  // namespace
@@ -144,6 +148,7 @@ bool IsBinaryText(std::string_view text) {
   const size_t n = text.size();
   size_t i = 0;
   for (; i + 4 * kLanes <= n; i += 4 * kLanes) {
+    Prefetch(p + i);
     const TBytes16 found = BinaryControls(Load(p + i)) | BinaryControls(Load(p + i + kLanes)) |
                            BinaryControls(Load(p + i + 2 * kLanes)) |
                            BinaryControls(Load(p + i + 3 * kLanes));

@@ -88,8 +88,8 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
-// A line break's characters (1 to 3 bytes, none of them 0, none a prefix of a later part of
-// itself, so matches never overlap) compared at every lane of a 16-byte step.
+// A line break's characters compared at every lane of a 16-byte step. They are 1 to 3 bytes,
+// none of them 0, and no end of them is also their beginning, so matches never overlap.
 class TNeedle {
  public:
   explicit TNeedle(std::string_view chars) : size_(chars.size()) {
@@ -105,12 +105,13 @@ class TNeedle {
     const size_t n = text.size();
     size_t i = 0;
     for (; i + kLanes + size_ - 1 <= n; i += kLanes) {
+      Prefetch(p + i);
       if (!onStep(i, MatchesAt(p + i))) return;
     }
     // The rest (fewer than 16 + 2 bytes) from a zero-filled copy: zero never belongs to a
     // needle, so no match reaches into the filling.
     char rest[3 * kLanes] = {};
-    std::memcpy(rest, p + i, n - i);
+    if (i < n) std::memcpy(rest, p + i, n - i);
     for (size_t j = 0; i + j < n; j += kLanes) {
       if (!onStep(i + j, MatchesAt(rest + j))) return;
     }
@@ -177,6 +178,7 @@ TIntArray GetLineBreakList(bool extended) {
 }
 
 uint32_t DetectLineBreak(std::string_view text) {
+  if (text.empty()) return lbNone;
   // The common cases decide after one pass: CR LF text at its first CR, LF text when no CR exists.
   const void* cr = std::memchr(text.data(), '\r', text.size());
   const bool hasLF = std::memchr(text.data(), '\n', text.size()) != nullptr;
@@ -220,6 +222,7 @@ bool ConvertLineBreakText(std::string_view text, uint32_t readChoice, uint32_t w
   const TNeedle read(GetLineBreakChars(readChoice == lbAutoDetect ? detected : readChoice));
   out.clear();
   // Enough for every byte to be a line break that grows; pages never written are never touched.
+  // (Appending measured faster than counting first and copying into place.)
   const size_t most = write.size() > read.Size()
                           ? text.size() / read.Size() * write.size() + text.size() % read.Size()
                           : text.size();

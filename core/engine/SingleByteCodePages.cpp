@@ -8,21 +8,26 @@
 #include "core/engine/CodecSupport.h"
 #include "core/engine/EncodingCatalogue.h"
 #include "core/engine/SingleByteCodePageTables.h"
+#include "core/engine/TwoByteSteps.h"
 
 namespace kalvora {
 
 using TByteTable = std::array<char16_t, 256>;
 
-// Encoding goes through a two-level index over the BMP: the high byte of a code point picks one
-// of a few 256-byte pages (page 0 holds nothing), the low byte the code page's byte (0: none).
+// Encoding looks a character up as an entry kMapped | byte, or 0 for none: below U+0800 (ASCII,
+// Latin, Greek, Cyrillic) in one flat table, above it through a two-level index over the BMP,
+// where the high byte of the code point picks one of a few pages (page 0 maps nothing).
+inline constexpr uint32_t kLowEnd = 0x800;
 inline constexpr size_t kMaxPages = 8;
+inline constexpr uint16_t kMapped = 0x100;
 
 struct TSingleByteCodePage {
   // The UTF-8 of each byte in the first 3 bytes of memory order, its length in the last.
   std::array<uint32_t, 256> Utf8{};
   size_t MaxUtf8Length = 1;
+  std::array<uint16_t, kLowEnd> Low{};
   std::array<uint8_t, 256> PageOf{};
-  std::array<std::array<uint8_t, 256>, kMaxPages> Pages{};
+  std::array<std::array<uint16_t, 256>, kMaxPages> Pages{};
 };
 
 namespace {
@@ -30,7 +35,7 @@ namespace {
 // withNonAscii false builds the 7-bit ASCII page: read like the table, written with ASCII only.
 constexpr TSingleByteCodePage BuildPage(const TByteTable& table, bool withNonAscii) {
   TSingleByteCodePage page;
-  size_t pagesUsed = 1;
+  size_t pagesUsed = 1;  // page 0 stays empty
   for (size_t byte = 0; byte < 256; ++byte) {
     const uint32_t cp = table[byte];
     if ((byte < 0x80) != (cp < 0x80)) throw "the encoders expect ASCII to map to itself";
@@ -38,13 +43,18 @@ constexpr TSingleByteCodePage BuildPage(const TByteTable& table, bool withNonAsc
     utf8[3] = static_cast<uint8_t>(codec::PutUtf8(utf8.data(), cp) - utf8.data());
     page.Utf8[byte] = std::bit_cast<uint32_t>(utf8);
     page.MaxUtf8Length = std::max<size_t>(page.MaxUtf8Length, utf8[3]);
-    if (byte < 0x80 || !withNonAscii) continue;
+    if (byte >= 0x80 && !withNonAscii) continue;
+    const auto entry = static_cast<uint16_t>(kMapped | byte);
+    if (cp < kLowEnd) {
+      page.Low[cp] = entry;
+      continue;
+    }
     uint8_t& index = page.PageOf[cp >> 8];
     if (index == 0) {
       if (pagesUsed == kMaxPages) throw "raise kMaxPages";
       index = static_cast<uint8_t>(pagesUsed++);
     }
-    page.Pages[index][cp & 0xFF] = static_cast<uint8_t>(byte);
+    page.Pages[index][cp & 0xFF] = entry;
   }
   return page;
 }
@@ -89,12 +99,12 @@ const TSingleByteCodePage* FindSingleByteCodePage(uint32_t codePage) {
   }
 }
 
-void AppendUtf8FromSingleByte(std::string_view bytes, const TSingleByteCodePage& page, std::string& out) {
+void DecodeSingleByte(std::string_view bytes, const TSingleByteCodePage& page, std::string& out, size_t at) {
   const uint8_t* p = codec::Bytes(bytes);
   const uint8_t* const end = p + bytes.size();
   // Every character is stored as 4 bytes and the pointer moved by its length: no branch per
   // character, and 3 bytes of room at the end.
-  uint8_t* d = codec::Grow(out, bytes.size() * page.MaxUtf8Length + 3);
+  uint8_t* d = codec::Grow(out, at, bytes.size() * page.MaxUtf8Length + 3);
   const auto put = [&](uint8_t byte) {
     const uint32_t utf8 = page.Utf8[byte];
     std::memcpy(d, &utf8, 4);
@@ -115,11 +125,30 @@ void AppendUtf8FromSingleByte(std::string_view bytes, const TSingleByteCodePage&
   codec::Shrink(out, d);
 }
 
-void AppendSingleByteFromUtf8(std::string_view text, const TSingleByteCodePage& page, TUnmappable unmappable,
-                              std::string& out) {
-  const uint8_t* p = codec::Bytes(text);
-  const uint8_t* const end = p + text.size();
-  uint8_t* d = codec::Grow(out, text.size());
+namespace {
+
+// Writes the byte of an entry, or what becomes of a character the page cannot hold; no branch on
+// the character, as the text's mix of ASCII and other letters is hard to predict.
+inline uint8_t* PutEntry(uint8_t* d, uint32_t entry, bool question) {
+  const bool mapped = entry != 0;
+  *d = mapped ? static_cast<uint8_t>(entry) : '?';
+  return d + (mapped || question);
+}
+
+inline uint8_t* PutChar(uint8_t* d, uint32_t cp, const TSingleByteCodePage& page, bool question) {
+  uint32_t entry = 0;
+  if (cp < kLowEnd) {
+    entry = page.Low[cp];
+  } else if (cp <= 0xFFFF) {
+    entry = page.Pages[page.PageOf[cp >> 8]][cp & 0xFF];
+  }
+  return PutEntry(d, entry, question);
+}
+
+// Room for a byte per byte of text at d; returns the end of what was written.
+template <bool kSsse3>
+uint8_t* Utf8ToSingleByte(const uint8_t* p, const uint8_t* end, const TSingleByteCodePage& page,
+                          bool question, uint8_t* d) {
   while (p < end) {
 #if defined(__SSE2__)
     // 16 bytes are stored whole; only their ASCII prefix counts.
@@ -135,18 +164,55 @@ void AppendSingleByteFromUtf8(std::string_view text, const TSingleByteCodePage& 
 #endif
     while (p < end && *p < 0x80) *d++ = *p++;
     while (p < end && *p >= 0x80) {
-      const codec::TChar c = codec::DecodeChar(p, end);
-      p += c.Length;
-      const uint32_t cp = c.CodePoint;
-      const uint8_t byte = cp <= 0xFFFF ? page.Pages[page.PageOf[cp >> 8]][cp & 0xFF] : 0;
-      if (byte != 0) {
-        *d++ = byte;
-      } else if (unmappable == TUnmappable::Question) {
-        *d++ = '?';
+#if defined(KALVORA_TWO_BYTE_STEPS)
+      if constexpr (kSsse3) {
+        if (end - p >= 16) {
+          const codec::TUnitsStep step = codec::Utf8ToUnitsStep(p);
+          if (step.Bytes != 0) {
+            alignas(16) uint16_t units[8];
+            _mm_store_si128(reinterpret_cast<__m128i*>(units), step.Units);
+            // All 8 lanes, so the loop has a fixed length; lanes past Chars write nothing that stays.
+            for (uint32_t k = 0; k < 8; ++k) {
+              uint8_t* next = PutEntry(d, page.Low[units[k]], question);
+              d = k < step.Chars ? next : d;
+            }
+            p += step.Bytes;
+            continue;
+          }
+        }
+      }
+#endif
+      // Characters the steps decline (longer sequences, text that is not UTF-8) come in runs.
+      for (const uint8_t* stop = end - p > 16 ? p + 16 : end; p < stop && *p >= 0x80;) {
+        const codec::TChar c = codec::DecodeChar(p, end);
+        p += c.Length;
+        d = PutChar(d, c.CodePoint, page, question);
       }
     }
   }
-  codec::Shrink(out, d);
+  return d;
+}
+
+#if defined(KALVORA_TWO_BYTE_STEPS)
+__attribute__((target("ssse3"), flatten)) uint8_t* Utf8ToSingleByteSsse3(const uint8_t* p, const uint8_t* end,
+                                                                         const TSingleByteCodePage& page,
+                                                                         bool question, uint8_t* d) {
+  return Utf8ToSingleByte<true>(p, end, page, question, d);
+}
+#endif
+
+}  // namespace
+
+void EncodeSingleByte(std::string_view text, const TSingleByteCodePage& page, TUnmappable unmappable,
+                      std::string& out, size_t at) {
+  const uint8_t* p = codec::Bytes(text);
+  const uint8_t* end = p + text.size();
+  const bool question = unmappable == TUnmappable::Question;
+  uint8_t* d = codec::Grow(out, at, text.size());
+#if defined(KALVORA_TWO_BYTE_STEPS)
+  if (codec::HasSsse3()) return codec::Shrink(out, Utf8ToSingleByteSsse3(p, end, page, question, d));
+#endif
+  codec::Shrink(out, Utf8ToSingleByte<false>(p, end, page, question, d));
 }
 
 }  // namespace kalvora

@@ -4,6 +4,7 @@
 // page round-trips. Stateless and thread-safe.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,13 +17,15 @@ struct TSingleByteCodePage;
 // system ANSI code page), 1250 to 1253, 88591 and 88592; nullptr for every other identifier.
 const TSingleByteCodePage* FindSingleByteCodePage(uint32_t codePage);
 
-void AppendUtf8FromSingleByte(std::string_view bytes, const TSingleByteCodePage& page, std::string& out);
+// Both write their result into out from position at on and cut out there; the bytes before at
+// stay. Memory out already has is written over, not cleared first. The input must not view out.
+void DecodeSingleByte(std::string_view bytes, const TSingleByteCodePage& page, std::string& out, size_t at);
 
 // What becomes of a character the page cannot hold.
 enum class TUnmappable { Question, LeaveOut };
 
-// Text that is not valid UTF-8 is taken byte by byte as U+0080-U+00FF. text must not view out.
-void AppendSingleByteFromUtf8(std::string_view text, const TSingleByteCodePage& page, TUnmappable unmappable,
-                              std::string& out);
+// Text that is not valid UTF-8 is taken byte by byte as U+0080-U+00FF.
+void EncodeSingleByte(std::string_view text, const TSingleByteCodePage& page, TUnmappable unmappable,
+                      std::string& out, size_t at);
 
 }  // namespace kalvora

@@ -24,22 +24,29 @@ std::string_view WithoutPrefix(std::string_view bytes, std::string_view prefix) 
   return bytes.starts_with(prefix) ? bytes.substr(prefix.size()) : bytes;
 }
 
+// Puts the mark at the start of out and returns where the text goes. out is not cleared first: the
+// codecs write over a reused buffer without touching it twice.
+size_t PutMark(std::string& out, std::string_view mark) {
+  if (out.size() < mark.size()) out.resize(mark.size());
+  mark.copy(out.data(), mark.size());
+  return mark.size();
+}
+
 }  // namespace
 
 void DecodeBytes(std::string_view bytes, uint32_t codePage, std::string& out) {
-  out.clear();
   switch (codePage) {
     case cpUTF16LE:
-      return AppendUtf8FromUtf16(WithoutPrefix(bytes, kUtf16LEBOM), false, out);
+      return DecodeUtf16(WithoutPrefix(bytes, kUtf16LEBOM), false, out, 0);
     case cpUTF16BE:
-      return AppendUtf8FromUtf16(WithoutPrefix(bytes, kUtf16BEBOM), true, out);
+      return DecodeUtf16(WithoutPrefix(bytes, kUtf16BEBOM), true, out, 0);
     case cpUTF32LE:
-      return AppendUtf8FromUtf32(WithoutPrefix(bytes, kUtf32LEBOM), false, out);
+      return DecodeUtf32(WithoutPrefix(bytes, kUtf32LEBOM), false, out, 0);
     case cpUTF32BE:
-      return AppendUtf8FromUtf32(WithoutPrefix(bytes, kUtf32BEBOM), true, out);
+      return DecodeUtf32(WithoutPrefix(bytes, kUtf32BEBOM), true, out, 0);
     case cpUTF7NoBOM:
     case cpUTF7:
-      return AppendUtf8FromUtf7(WithoutPrefix(bytes, kUtf7Signature), out);
+      return DecodeUtf7(WithoutPrefix(bytes, kUtf7Signature), out, 0);
     case cpUTF8:
     case cpUTF8BOM:
       out.assign(WithoutPrefix(bytes, kUtf8BOM));
@@ -48,34 +55,29 @@ void DecodeBytes(std::string_view bytes, uint32_t codePage, std::string& out) {
       break;
   }
   if (const TSingleByteCodePage* page = FindSingleByteCodePage(codePage)) {
-    AppendUtf8FromSingleByte(bytes, *page, out);
+    DecodeSingleByte(bytes, *page, out, 0);
   } else {
     out.assign(bytes);
   }
 }
 
 void EncodeText(std::string_view text, uint32_t codePage, bool writeBOM, std::string& out) {
-  out.clear();
   switch (codePage) {
     case cpUTF16LE:
-      if (writeBOM) out.assign(kUtf16LEBOM);
-      return AppendUtf16FromUtf8(text, false, out);
+      return EncodeUtf16(text, false, out, writeBOM ? PutMark(out, kUtf16LEBOM) : 0);
     case cpUTF16BE:
-      if (writeBOM) out.assign(kUtf16BEBOM);
-      return AppendUtf16FromUtf8(text, true, out);
+      return EncodeUtf16(text, true, out, writeBOM ? PutMark(out, kUtf16BEBOM) : 0);
     case cpUTF32LE:
-      if (writeBOM) out.assign(kUtf32LEBOM);
-      return AppendUtf32FromUtf8(text, false, out);
+      return EncodeUtf32(text, false, out, writeBOM ? PutMark(out, kUtf32LEBOM) : 0);
     case cpUTF32BE:
-      if (writeBOM) out.assign(kUtf32BEBOM);
-      return AppendUtf32FromUtf8(text, true, out);
+      return EncodeUtf32(text, true, out, writeBOM ? PutMark(out, kUtf32BEBOM) : 0);
     case cpUTF7NoBOM:
-      return AppendUtf7FromUtf8(text, false, out);
+      return EncodeUtf7(text, false, out, 0);
     case cpUTF7:
-      return AppendUtf7FromUtf8(text, writeBOM, out);
+      return EncodeUtf7(text, writeBOM, out, 0);
     case cpUTF8:
     case cpUTF8BOM:
-      if (writeBOM || codePage == cpUTF8BOM) out.assign(kUtf8BOM);
+      out.assign(writeBOM || codePage == cpUTF8BOM ? kUtf8BOM : std::string_view());
       out.append(text);
       return;
     default:
@@ -87,7 +89,7 @@ void EncodeText(std::string_view text, uint32_t codePage, bool writeBOM, std::st
     return;
   }
   const bool windowsTable = codePage >= cpWin1250 && codePage <= cpWin1253;
-  AppendSingleByteFromUtf8(text, *page, windowsTable ? TUnmappable::LeaveOut : TUnmappable::Question, out);
+  EncodeSingleByte(text, *page, windowsTable ? TUnmappable::LeaveOut : TUnmappable::Question, out, 0);
 }
 
 std::string LoadTextFromFile(const std::string& path, uint32_t codePage, TFileAccess& access) {
@@ -117,7 +119,9 @@ std::string LoadTextFromFileAutoDetect(const std::string& path) {
   return text;
 }
 
-bool IsBinaryFile(const std::string& path) { return IsBinaryText(LoadTextFromFileAutoDetect(path)); }
+bool IsBinaryFile(const std::string& path) {
+  return IsBinaryText(LoadTextFromFileAutoDetect(path));
+}
 
 bool SaveTextToFile(std::string_view text, const std::string& path, uint32_t codePage, bool writeBOM) {
   std::string bytes;

@@ -14,6 +14,9 @@ namespace {
 constexpr std::string_view kUTF8Mark = "\xEF\xBB\xBF";
 // A batch reuses its buffers, but one huge file should not pin its memory for the rest of the run.
 constexpr size_t kAlwaysKeptCapacity = size_t{64} << 20;
+// Pieces of a converted text on the way to the file: small enough to stay in the cache, large
+// enough that the calls cost nothing. A whole-file copy would cost as much as the copy to the file.
+constexpr size_t kPieceBytes = size_t{256} << 10;
 
 bool IsAscii(std::string_view text) {
   const auto* p = reinterpret_cast<const uint8_t*>(text.data());
@@ -55,6 +58,17 @@ TCodecKind KindOf(uint32_t codePage) {
   }
 }
 
+// The end of the piece that starts at from, moved back where the piece would otherwise end in the
+// first bytes of the separator, so that no piece cuts an occurrence of it.
+size_t PieceEnd(std::string_view text, size_t from, std::string_view separator) {
+  if (text.size() - from <= kPieceBytes) return text.size();
+  const size_t end = from + kPieceBytes;
+  for (size_t k = separator.size() - 1; k > 0; --k) {
+    if (text.substr(end - k, k) == separator.substr(0, k)) return end - k;
+  }
+  return end;
+}
+
 void ReleaseIfOversized(std::string& buffer, size_t needed) {
   if (buffer.capacity() > kAlwaysKeptCapacity && buffer.capacity() / 4 > needed) std::string().swap(buffer);
 }
@@ -76,6 +90,7 @@ bool TTextConverterObj::LoadFromFile(const std::string& path) {
   Decode(bytes, CodePageRead == cpAutoDetect ? detectedCodePage_ : CodePageRead);
   detectedLineBreak_ = DetectLineBreak(originalText_);
   text_ = originalText_;
+  pending_.Active = false;
   textLineBreak_ = detectedLineBreak_;
   lineBreaksConverted_ = false;
   lines_.clear();
@@ -115,13 +130,14 @@ void TTextConverterObj::ReleaseOversizedBuffers(size_t sourceSize) {
   ReleaseIfOversized(encoded_, sourceSize);
 }
 
-std::string& TTextConverterObj::FreeTextBuffer() {
+std::string& TTextConverterObj::FreeTextBuffer() const {
   return text_.data() == textBuffers_[0].data() ? textBuffers_[1] : textBuffers_[0];
 }
 
 void TTextConverterObj::SetRepresentation(int32_t representation) {
   if (representation == representation_) return;
   if (representation == trLines) {
+    BuildPendingText();
     lines_ = SplitText(text_,
                        GetLineBreakChars(LineBreakRead == lbAutoDetect ? detectedLineBreak_ : LineBreakRead));
     representation_ = trLines;
@@ -152,45 +168,82 @@ void TTextConverterObj::ConvertLineBreaks() {
   if (representation_ == trLines) {
     SetRepresentation(trWholeText);
   } else {
-    std::string& converted = FreeTextBuffer();
-    const uint32_t readChoice = lineBreaksConverted_ ? lbAutoDetect : LineBreakRead;
-    if (ConvertLineBreakText(text_, readChoice, LineBreakWrite, textLineBreak_, converted)) {
-      text_ = converted;
-      textKnownAscii_ = textKnownAscii_ && IsAscii(GetLineBreakChars(LineBreakWrite));
-    }
+    BuildPendingText();
+    pending_ = {true, lineBreaksConverted_ ? lbAutoDetect : LineBreakRead, LineBreakWrite, textLineBreak_};
   }
   textLineBreak_ = LineBreakWrite;
   lineBreaksConverted_ = true;
 }
 
+std::string_view TTextConverterObj::Text() const {
+  BuildPendingText();
+  return text_;
+}
+
+void TTextConverterObj::BuildPendingText() const {
+  if (!pending_.Active) return;
+  std::string& converted = FreeTextBuffer();
+  if (ConvertLineBreakText(text_, pending_.Read, pending_.Write, pending_.From, converted)) text_ = converted;
+  textKnownAscii_ = textKnownAscii_ && IsAscii(GetLineBreakChars(pending_.Write));
+  pending_.Active = false;
+}
+
+bool TTextConverterObj::TextIsAscii() const {
+  if (!textKnownAscii_) textKnownAscii_ = IsAscii(text_);
+  return textKnownAscii_ && (!pending_.Active || IsAscii(GetLineBreakChars(pending_.Write)));
+}
+
+TSaveResult TTextConverterObj::WriteConvertedText(TSafeSaveFile& file, bool& changed) {
+  const std::string_view separator =
+      GetLineBreakChars(pending_.Read == lbAutoDetect ? pending_.From : pending_.Read);
+  changed = false;
+  for (size_t at = 0; at < text_.size();) {
+    const size_t end = PieceEnd(text_, at, separator);
+    const std::string_view piece = text_.substr(at, end - at);
+    ConvertLineBreakText(piece, pending_.Read, pending_.Write, pending_.From, encoded_);
+    changed = changed || !SameBytes(piece, encoded_);
+    if (const TSaveResult result = file.Write(encoded_); result != TSaveResult::Ok) return result;
+    at = end;
+  }
+  return TSaveResult::Ok;
+}
+
 int32_t TTextConverterObj::SaveToFile(const std::string& path) {
+  TSafeSaveFile file;
+  const int32_t result = WriteToFile(path, file);
+  if (result != stfChanged && result != stfUnchanged) return result;
+  if (file.FinalPath().empty()) return result;  // skipped by SaveOnlyIfChanged
+  return file.Commit(TSaveSync::Each) == TSaveResult::Ok ? result : stfSavingFailed;
+}
+
+int32_t TTextConverterObj::WriteToFile(const std::string& path, TSafeSaveFile& file) {
   if (!ApplyActions()) return stfProcessingFailed;
   const bool keepBOM = CodePageWriteBOM > 2;
   const bool writeBOM = keepBOM ? detectedBOM_ : CodePageWriteBOM != 2;
   const bool forced = !(CodePageWrite == cpKeep && keepBOM);
-  // Before the comparison, so that it sees the current text also after a switch to lines.
   SetRepresentation(trWholeText);
-  const bool changed = !SameBytes(text_, originalText_);
+  const uint32_t codePage = CodePageWrite == cpKeep ? detectedCodePage_ : CodePageWrite;
+  const TCodecKind kind = KindOf(codePage);
+  const bool asItIs = kind == TCodecKind::UTF8 || kind == TCodecKind::BytesAsText ||
+                      (kind == TCodecKind::SingleByte && TextIsAscii());
+  // Converting on the way to the file needs the text as loaded, so that a change shows piece by
+  // piece, and it cannot tell beforehand whether the text changes.
+  const bool convertOnTheWay = asItIs && pending_.Active && text_.data() == originalText_.data() &&
+                               text_.size() == originalText_.size() && (forced || !SaveOnlyIfChanged);
+  if (!convertOnTheWay) BuildPendingText();
+  bool changed = !convertOnTheWay && !SameBytes(text_, originalText_);
   if (SaveOnlyIfChanged && !forced && !changed) return stfUnchanged;
 
-  const uint32_t codePage = CodePageWrite == cpKeep ? detectedCodePage_ : CodePageWrite;
-  std::string_view head;  // written before the text when the text itself is the content
-  std::string_view body = text_;
-  const TCodecKind kind = KindOf(codePage);
-  if (kind == TCodecKind::UTF8) {
-    if (writeBOM || codePage == cpUTF8BOM) head = kUTF8Mark;
-  } else if (kind == TCodecKind::Transcoded ||
-             (kind == TCodecKind::SingleByte && !textKnownAscii_ && !IsAscii(text_))) {
-    EncodeText(text_, codePage, writeBOM, encoded_);
-    body = encoded_;
-  }
-
-  TSafeSaveFile file;
+  if (!asItIs) EncodeText(text_, codePage, writeBOM, encoded_);
   TSaveResult result = file.Prepare(path);
-  if (result == TSaveResult::Ok && !head.empty()) result = file.Write(head);
-  if (result == TSaveResult::Ok) result = file.Write(body);
-  if (result == TSaveResult::Ok) result = file.Commit(TSaveSync::Each);
-  if (result != TSaveResult::Ok) return stfSavingFailed;
+  if (result == TSaveResult::Ok && kind == TCodecKind::UTF8 && (writeBOM || codePage == cpUTF8BOM))
+    result = file.Write(kUTF8Mark);
+  if (result == TSaveResult::Ok)
+    result = convertOnTheWay ? WriteConvertedText(file, changed) : file.Write(asItIs ? text_ : encoded_);
+  if (result != TSaveResult::Ok) {
+    file.Abort();
+    return stfSavingFailed;
+  }
   return forced || changed ? stfChanged : stfUnchanged;
 }
 

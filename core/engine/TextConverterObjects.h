@@ -5,9 +5,11 @@
 // LoadFromFile and, when it succeeded, SaveToFile.
 //
 // Built for batches of large files: the source is read once (mapped when large), a UTF-8 or ASCII
-// source is used where it lies instead of being copied, and the working buffers keep their memory
-// from file to file. The texts returned by OriginalText and Text stay valid until the next
-// LoadFromFile. Not thread-safe; one object per thread.
+// source is used where it lies instead of being copied, a line-break conversion of text that is
+// written as it is goes to the file in small pieces instead of through a whole converted copy
+// (Text builds that copy only when asked for), and the working buffers keep their memory from file
+// to file. The texts returned by OriginalText and Text stay valid until the next LoadFromFile or
+// SaveToFile. Not thread-safe, not even the const accessors; one object per thread.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +17,7 @@
 #include <string_view>
 
 #include "core/common/FileBytes.h"
+#include "core/common/SafeSave.h"
 #include "core/common/Types.h"
 #include "core/engine/EncodingCatalogue.h"
 #include "core/engine/LineBreaks.h"
@@ -52,6 +55,11 @@ class TTextConverterObj {
   // and LastLoadAccess tells the two apart.
   bool LoadFromFile(const std::string& path);
   [[nodiscard]] int32_t SaveToFile(const std::string& path);
+  // SaveToFile without its last step: the content is left in the prepared temporary file of file,
+  // which the caller commits (a batch syncs a group of files once) or abandons. The code is
+  // SaveToFile's once the commit succeeds; an unchanged text skipped by SaveOnlyIfChanged
+  // prepares no file.
+  [[nodiscard]] int32_t WriteToFile(const std::string& path, TSafeSaveFile& file);
   bool ApplyActions();
   void SetRepresentation(int32_t representation);
   void ConvertLineBreaks();
@@ -62,14 +70,25 @@ class TTextConverterObj {
   [[nodiscard]] uint32_t DetectedLineBreak() const { return detectedLineBreak_; }
   [[nodiscard]] std::string_view OriginalText() const { return originalText_; }
   // Valid while the representation is trWholeText.
-  [[nodiscard]] std::string_view Text() const { return text_; }
+  [[nodiscard]] std::string_view Text() const;
   // Valid while the representation is trLines.
   [[nodiscard]] const TStrArray& Lines() const { return lines_; }
   [[nodiscard]] int32_t Representation() const { return representation_; }
 
  private:
+  // A line-break conversion that is decided but not yet applied: Text is text_ converted so.
+  struct TPendingConversion {
+    bool Active = false;
+    uint32_t Read = lbAutoDetect;
+    uint32_t Write = lbKeep;
+    uint32_t From = lbNone;  // the type text_ has
+  };
+
   void Decode(std::string_view bytes, uint32_t codePage);
-  std::string& FreeTextBuffer();
+  void BuildPendingText() const;
+  [[nodiscard]] bool TextIsAscii() const;
+  [[nodiscard]] TSaveResult WriteConvertedText(TSafeSaveFile& file, bool& changed);
+  std::string& FreeTextBuffer() const;
   void ReleaseOversizedBuffers(size_t sourceSize);
 
   TFileBytes sources_[2];  // the current source and the one a new load is read into
@@ -80,16 +99,18 @@ class TTextConverterObj {
   bool detectedBOM_ = false;
   uint32_t detectedLineBreak_ = lbNone;
   std::string_view originalText_;
-  std::string_view text_;
   TStrArray lines_;
   int32_t representation_ = trWholeText;
   uint32_t textLineBreak_ = lbNone;  // the line-break type Text has now
   bool lineBreaksConverted_ = false;
-  bool textKnownAscii_ = false;  // true when Text is known to hold no byte from 0x80 up
+  // What Text() builds on demand; mutable so that the const accessor can build it.
+  mutable std::string_view text_;
+  mutable TPendingConversion pending_;
+  mutable bool textKnownAscii_ = false;  // true when text_ is known to hold no byte from 0x80 up
 
-  std::string decoded_;         // OriginalText when the source had to be decoded
-  std::string textBuffers_[2];  // Text once it differs from OriginalText; one holds it, one is free
-  std::string encoded_;         // the bytes of the target when the text cannot be written as it is
+  std::string decoded_;                 // OriginalText when the source had to be decoded
+  mutable std::string textBuffers_[2];  // text_ once it differs from OriginalText; one is free
+  std::string encoded_;  // the bytes of the target when the text cannot be written as it is, or a piece
 };
 
 }  // namespace kalvora

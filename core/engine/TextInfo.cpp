@@ -35,6 +35,7 @@ TTextCounts ScanText(std::string_view text) {
   for (size_t i = 0; i < n; i += kLanes) {
     TBytes16 v;
     if (i + kLanes <= n) {
+      Prefetch(p + i);
       v = Load(p + i);
       controls |= BinaryControls(v);
     } else {
@@ -42,7 +43,7 @@ TTextCounts ScanText(std::string_view text) {
       v = LoadPart(p + i, n - i);
       if ((Bits(BinaryControls(v)) & ((1u << (n - i)) - 1)) != 0) return {true};
     }
-    continuations.Add(Eq(v & 0xC0, 0x80));
+    continuations.Add(Continuations(v));
     const TBytes16 separators = Eq(v, '\n') | Eq(v, '\r') | Eq(v, '.') | Eq(v, '?') | Eq(v, ' ') | Eq(v, '!');
     wordEnds.Add(separators & ~Back<1>(prevSeparators, separators));
     prevSeparators = separators;

@@ -1,6 +1,7 @@
 #include "core/engine/Utf16Codec.h"
 
 #include "core/engine/CodecSupport.h"
+#include "core/engine/TwoByteSteps.h"
 
 namespace kalvora {
 
@@ -23,16 +24,20 @@ uint8_t* PutUnit(uint8_t* d, uint32_t unit) {
 }
 
 #if defined(__SSE2__)
+inline __m128i SwapBytes(__m128i v) {
+  return _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
+}
+
 template <bool kBigEndian>
 __m128i LoadUnits(const uint8_t* p) {
   const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  return kBigEndian ? _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8)) : v;
+  return kBigEndian ? SwapBytes(v) : v;
 }
 #endif
 
-template <bool kBigEndian>
-void Utf16ToUtf8(const uint8_t* s, size_t units, std::string& out) {
-  uint8_t* d = codec::Grow(out, units * 3);
+// Room for 3 bytes per unit at d; returns the end of what was written.
+template <bool kBigEndian, bool kSsse3>
+uint8_t* Utf16ToUtf8(const uint8_t* s, size_t units, uint8_t* d) {
   size_t i = 0;
   while (i < units) {
 #if defined(__SSE2__)
@@ -56,23 +61,40 @@ void Utf16ToUtf8(const uint8_t* s, size_t units, std::string& out) {
       *d++ = static_cast<uint8_t>(unit);
     }
     for (uint32_t unit; i < units && (unit = LoadUnit<kBigEndian>(s + 2 * i)) >= 0x80;) {
-      ++i;
-      if ((unit & 0xFC00) == 0xD800 && i < units) {
-        const uint32_t next = LoadUnit<kBigEndian>(s + 2 * i);
-        if ((next & 0xFC00) == 0xDC00) {
-          ++i;
-          unit = 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00);
+#if defined(KALVORA_TWO_BYTE_STEPS)
+      if constexpr (kSsse3) {
+        if (units - i >= 8) {
+          const codec::TBytesStep step = codec::UnitsToUtf8Step(LoadUnits<kBigEndian>(s + 2 * i));
+          if (step.Length != 0) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), step.Bytes);
+            d += step.Length;
+            i += 8;
+            continue;
+          }
         }
       }
-      d = codec::PutUtf8(d, unit);
+#endif
+      // Units the steps decline (U+0800 and up, surrogates) come in runs.
+      for (const size_t stop = units - i > 8 ? i + 8 : units; i < stop && unit >= 0x80;) {
+        ++i;
+        if ((unit & 0xFC00) == 0xD800 && i < units) {
+          const uint32_t next = LoadUnit<kBigEndian>(s + 2 * i);
+          if ((next & 0xFC00) == 0xDC00) {
+            ++i;
+            unit = 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00);
+          }
+        }
+        d = codec::PutUtf8(d, unit);
+        if (i < units) unit = LoadUnit<kBigEndian>(s + 2 * i);
+      }
     }
   }
-  codec::Shrink(out, d);
+  return d;
 }
 
-template <bool kBigEndian>
-void Utf8ToUtf16(const uint8_t* p, const uint8_t* end, std::string& out) {
-  uint8_t* d = codec::Grow(out, 2 * static_cast<size_t>(end - p));
+// Room for 2 bytes per byte of text at d; returns the end of what was written.
+template <bool kBigEndian, bool kSsse3>
+uint8_t* Utf8ToUtf16(const uint8_t* p, const uint8_t* end, uint8_t* d) {
   while (p < end) {
 #if defined(__SSE2__)
     // 16 bytes are widened to units and stored whole; only their ASCII prefix counts.
@@ -92,37 +114,81 @@ void Utf8ToUtf16(const uint8_t* p, const uint8_t* end, std::string& out) {
 #endif
     for (; p < end && *p < 0x80; ++p) d = PutUnit<kBigEndian>(d, *p);
     while (p < end && *p >= 0x80) {
-      const TChar c = codec::DecodeChar(p, end);
-      p += c.Length;
-      if (c.CodePoint < 0x10000) {
-        d = PutUnit<kBigEndian>(d, c.CodePoint);
-      } else {
-        d = PutUnit<kBigEndian>(d, 0xD800 + ((c.CodePoint - 0x10000) >> 10));
-        d = PutUnit<kBigEndian>(d, 0xDC00 + (c.CodePoint & 0x3FF));
+#if defined(KALVORA_TWO_BYTE_STEPS)
+      if constexpr (kSsse3) {
+        if (end - p >= 16) {
+          const codec::TUnitsStep step = codec::Utf8ToUnitsStep(p);
+          if (step.Bytes != 0) {
+            const __m128i units = kBigEndian ? SwapBytes(step.Units) : step.Units;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), units);
+            d += 2 * step.Chars;
+            p += step.Bytes;
+            continue;
+          }
+        }
+      }
+#endif
+      // Characters the steps decline (longer sequences, text that is not UTF-8) come in runs.
+      for (const uint8_t* stop = end - p > 16 ? p + 16 : end; p < stop && *p >= 0x80;) {
+        const TChar c = codec::DecodeChar(p, end);
+        p += c.Length;
+        if (c.CodePoint < 0x10000) {
+          d = PutUnit<kBigEndian>(d, c.CodePoint);
+        } else {
+          d = PutUnit<kBigEndian>(d, 0xD800 + ((c.CodePoint - 0x10000) >> 10));
+          d = PutUnit<kBigEndian>(d, 0xDC00 + (c.CodePoint & 0x3FF));
+        }
       }
     }
   }
-  codec::Shrink(out, d);
+  return d;
+}
+
+#if defined(KALVORA_TWO_BYTE_STEPS)
+template <bool kBigEndian>
+__attribute__((target("ssse3"), flatten)) uint8_t* Utf16ToUtf8Ssse3(const uint8_t* s, size_t units,
+                                                                    uint8_t* d) {
+  return Utf16ToUtf8<kBigEndian, true>(s, units, d);
+}
+
+template <bool kBigEndian>
+__attribute__((target("ssse3"), flatten)) uint8_t* Utf8ToUtf16Ssse3(const uint8_t* p, const uint8_t* end,
+                                                                    uint8_t* d) {
+  return Utf8ToUtf16<kBigEndian, true>(p, end, d);
+}
+#endif
+
+template <bool kBigEndian>
+uint8_t* Utf16ToUtf8ForCpu(const uint8_t* s, size_t units, uint8_t* d) {
+#if defined(KALVORA_TWO_BYTE_STEPS)
+  if (codec::HasSsse3()) return Utf16ToUtf8Ssse3<kBigEndian>(s, units, d);
+#endif
+  return Utf16ToUtf8<kBigEndian, false>(s, units, d);
+}
+
+template <bool kBigEndian>
+uint8_t* Utf8ToUtf16ForCpu(const uint8_t* p, const uint8_t* end, uint8_t* d) {
+#if defined(KALVORA_TWO_BYTE_STEPS)
+  if (codec::HasSsse3()) return Utf8ToUtf16Ssse3<kBigEndian>(p, end, d);
+#endif
+  return Utf8ToUtf16<kBigEndian, false>(p, end, d);
 }
 
 }  // namespace
 
-void AppendUtf8FromUtf16(std::string_view bytes, bool bigEndian, std::string& out) {
+void DecodeUtf16(std::string_view bytes, bool bigEndian, std::string& out, size_t at) {
+  const uint8_t* s = codec::Bytes(bytes);
   const size_t units = bytes.size() / 2;
-  if (bigEndian) {
-    Utf16ToUtf8<true>(codec::Bytes(bytes), units, out);
-  } else {
-    Utf16ToUtf8<false>(codec::Bytes(bytes), units, out);
-  }
+  uint8_t* d = codec::Grow(out, at, 3 * units);
+  codec::Shrink(out,
+                bigEndian ? Utf16ToUtf8ForCpu<true>(s, units, d) : Utf16ToUtf8ForCpu<false>(s, units, d));
 }
 
-void AppendUtf16FromUtf8(std::string_view text, bool bigEndian, std::string& out) {
+void EncodeUtf16(std::string_view text, bool bigEndian, std::string& out, size_t at) {
   const uint8_t* p = codec::Bytes(text);
-  if (bigEndian) {
-    Utf8ToUtf16<true>(p, p + text.size(), out);
-  } else {
-    Utf8ToUtf16<false>(p, p + text.size(), out);
-  }
+  const uint8_t* end = p + text.size();
+  uint8_t* d = codec::Grow(out, at, 2 * text.size());
+  codec::Shrink(out, bigEndian ? Utf8ToUtf16ForCpu<true>(p, end, d) : Utf8ToUtf16ForCpu<false>(p, end, d));
 }
 
 }  // namespace kalvora

@@ -4,14 +4,18 @@
 // Stateless and thread-safe.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace kalvora {
 
-// Appends the text of the bytes.size() / 2 units in bytes; an odd last byte is ignored.
-void AppendUtf8FromUtf16(std::string_view bytes, bool bigEndian, std::string& out);
-// Appends the UTF-16 units of text. text must not view out.
-void AppendUtf16FromUtf8(std::string_view text, bool bigEndian, std::string& out);
+// Both write their result into out from position at on and cut out there; the bytes before at
+// stay. Memory out already has is written over, not cleared first. The input must not view out.
+
+// The text of the bytes.size() / 2 units in bytes; an odd last byte is ignored.
+void DecodeUtf16(std::string_view bytes, bool bigEndian, std::string& out, size_t at);
+// The UTF-16 units of text.
+void EncodeUtf16(std::string_view text, bool bigEndian, std::string& out, size_t at);
 
 }  // namespace kalvora

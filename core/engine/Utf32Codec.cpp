@@ -18,10 +18,9 @@ uint8_t* PutValue(uint8_t* d, uint32_t value) {
   return d + 4;
 }
 
+// Room for 4 bytes per value at d (no value takes more UTF-8); returns the end of what was written.
 template <bool kBigEndian>
-void Utf32ToUtf8(const uint8_t* s, size_t values, std::string& out) {
-  // No value takes more than 4 bytes of UTF-8.
-  uint8_t* d = codec::Grow(out, values * 4);
+uint8_t* Utf32ToUtf8(const uint8_t* s, size_t values, uint8_t* d) {
   for (const uint8_t* end = s + values * 4; s < end; s += 4) {
     const uint32_t cp = LoadValue<kBigEndian>(s);
     if (cp < 0x80) {
@@ -32,42 +31,36 @@ void Utf32ToUtf8(const uint8_t* s, size_t values, std::string& out) {
       d = codec::PutUtf8(d, cp);
     }
   }
-  codec::Shrink(out, d);
+  return d;
 }
 
+// Room for 4 bytes per byte of text at d; returns the end of what was written.
 template <bool kBigEndian>
-void Utf8ToUtf32(const uint8_t* p, const uint8_t* end, std::string& out) {
-  uint8_t* d = codec::Grow(out, 4 * static_cast<size_t>(end - p));
+uint8_t* Utf8ToUtf32(const uint8_t* p, const uint8_t* end, uint8_t* d) {
   while (p < end) {
-    if (*p < 0x80) {
-      d = PutValue<kBigEndian>(d, *p++);
-      continue;
-    }
+    for (size_t ascii = codec::AsciiPrefix(p, end); ascii > 0; --ascii) d = PutValue<kBigEndian>(d, *p++);
+    if (p == end) break;
     const codec::TChar c = codec::DecodeChar(p, end);
     p += c.Length;
     d = PutValue<kBigEndian>(d, c.CodePoint);
   }
-  codec::Shrink(out, d);
+  return d;
 }
 
 }  // namespace
 
-void AppendUtf8FromUtf32(std::string_view bytes, bool bigEndian, std::string& out) {
+void DecodeUtf32(std::string_view bytes, bool bigEndian, std::string& out, size_t at) {
+  const uint8_t* s = codec::Bytes(bytes);
   const size_t values = bytes.size() / 4;
-  if (bigEndian) {
-    Utf32ToUtf8<true>(codec::Bytes(bytes), values, out);
-  } else {
-    Utf32ToUtf8<false>(codec::Bytes(bytes), values, out);
-  }
+  uint8_t* d = codec::Grow(out, at, 4 * values);
+  codec::Shrink(out, bigEndian ? Utf32ToUtf8<true>(s, values, d) : Utf32ToUtf8<false>(s, values, d));
 }
 
-void AppendUtf32FromUtf8(std::string_view text, bool bigEndian, std::string& out) {
+void EncodeUtf32(std::string_view text, bool bigEndian, std::string& out, size_t at) {
   const uint8_t* p = codec::Bytes(text);
-  if (bigEndian) {
-    Utf8ToUtf32<true>(p, p + text.size(), out);
-  } else {
-    Utf8ToUtf32<false>(p, p + text.size(), out);
-  }
+  const uint8_t* end = p + text.size();
+  uint8_t* d = codec::Grow(out, at, 4 * text.size());
+  codec::Shrink(out, bigEndian ? Utf8ToUtf32<true>(p, end, d) : Utf8ToUtf32<false>(p, end, d));
 }
 
 }  // namespace kalvora

@@ -4,14 +4,18 @@
 // Stateless and thread-safe.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace kalvora {
 
-// Appends the text of the bytes.size() / 4 values in bytes; 1 to 3 trailing bytes are ignored.
-void AppendUtf8FromUtf32(std::string_view bytes, bool bigEndian, std::string& out);
-// Appends the code points of text. text must not view out.
-void AppendUtf32FromUtf8(std::string_view text, bool bigEndian, std::string& out);
+// Both write their result into out from position at on and cut out there; the bytes before at
+// stay. Memory out already has is written over, not cleared first. The input must not view out.
+
+// The text of the bytes.size() / 4 values in bytes; 1 to 3 trailing bytes are ignored.
+void DecodeUtf32(std::string_view bytes, bool bigEndian, std::string& out, size_t at);
+// The code points of text; a surrogate the text carries is written as its value.
+void EncodeUtf32(std::string_view text, bool bigEndian, std::string& out, size_t at);
 
 }  // namespace kalvora

@@ -18,7 +18,8 @@ struct TUtf7Classes {
 constexpr TUtf7Classes BuildClasses() {
   TUtf7Classes classes;
   classes.Base64Value.fill(-1);
-  for (size_t k = 0; k < kBase64.size(); ++k) classes.Base64Value[static_cast<uint8_t>(kBase64[k])] = int8_t(k);
+  for (size_t k = 0; k < kBase64.size(); ++k)
+    classes.Base64Value[static_cast<uint8_t>(kBase64[k])] = int8_t(k);
   constexpr std::string_view kDirect =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789'(),-./:? \t\r\n"
       "!\"#$%&*;<=>@[]^_`{|}";
@@ -91,11 +92,11 @@ class TUnitWriter {
 
 }  // namespace
 
-void AppendUtf8FromUtf7(std::string_view bytes, std::string& out) {
+void DecodeUtf7(std::string_view bytes, std::string& out, size_t at) {
   const uint8_t* p = codec::Bytes(bytes);
   const uint8_t* const end = p + bytes.size();
   // Per input byte at most 2 bytes of UTF-8 (a byte 80-FF outside a run); a run gives less.
-  TUnitWriter writer(codec::Grow(out, 2 * bytes.size()));
+  TUnitWriter writer(codec::Grow(out, at, 2 * bytes.size()));
   while (p < end) {
     if (const size_t plain = PlainPrefix(p, end); plain != 0) {
       writer.PutPlain(p, plain);
@@ -128,11 +129,11 @@ void AppendUtf8FromUtf7(std::string_view bytes, std::string& out) {
   codec::Shrink(out, writer.Finish());
 }
 
-void AppendUtf7FromUtf8(std::string_view text, bool withSignature, std::string& out) {
+void EncodeUtf7(std::string_view text, bool withSignature, std::string& out, size_t at) {
   const uint8_t* p = codec::Bytes(text);
   const uint8_t* const end = p + text.size();
   // At worst one byte becomes a run of its own: '+', three base64 characters and '-'.
-  uint8_t* d = codec::Grow(out, 5 * text.size() + 8);
+  uint8_t* d = codec::Grow(out, at, 5 * text.size() + 8);
   bool inRun = false;
   uint32_t bits = 0;
   int bitCount = 0;

@@ -7,14 +7,17 @@
 // text. No signature handling on reading. Stateless and thread-safe.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace kalvora {
 
-void AppendUtf8FromUtf7(std::string_view bytes, std::string& out);
+// Both write their result into out from position at on and cut out there; the bytes before at
+// stay. Memory out already has is written over, not cleared first. The input must not view out.
+void DecodeUtf7(std::string_view bytes, std::string& out, size_t at);
 // withSignature puts U+FEFF before the text, encoded together with it. Text that is not valid
-// UTF-8 is written byte by byte as U+0080-U+00FF. text must not view out.
-void AppendUtf7FromUtf8(std::string_view text, bool withSignature, std::string& out);
+// UTF-8 is written byte by byte as U+0080-U+00FF.
+void EncodeUtf7(std::string_view text, bool withSignature, std::string& out, size_t at);
 
 }  // namespace kalvora

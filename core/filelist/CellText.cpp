@@ -20,7 +20,9 @@ const Record* RecordAt(const std::vector<Record>& records, int32_t index) {
   return index >= 0 && static_cast<size_t>(index) < records.size() ? &records[index] : nullptr;
 }
 
-void AppendYesNo(std::string& out, bool value, const TCellTexts& texts) { out += value ? texts.Yes : texts.No; }
+void AppendYesNo(std::string& out, bool value, const TCellTexts& texts) {
+  out += value ? texts.Yes : texts.No;
+}
 
 void AppendCustomInt(std::string& out, const TFileListViewColumnInfo& column, int64_t value,
                      const TCellFormat& format) {
@@ -31,18 +33,33 @@ void AppendCustomInt(std::string& out, const TFileListViewColumnInfo& column, in
       else
         AppendNumber(out, value);
       return;
-    case flvFormatSecToHMS: AppendSecondsHMS(out, value); return;
-    case flvFormatSecToMSorHMS: AppendSecondsMSorHMS(out, value); return;
-    case flvFormatBytesToBestUnit: AppendFileSize(out, value, format.Size, format.Number); return;
-    case flvFormatFileDate: AppendDateTime(out, PackedFileDateToDateTime(value), format.DateFormat); return;
-    case flvFormatLeadingZeros2: AppendLeadingZeros(out, value, 2); return;
-    case flvFormatLeadingZeros3: AppendLeadingZeros(out, value, 3); return;
-    case flvFormatLeadingZeros4: AppendLeadingZeros(out, value, 4); return;
+    case flvFormatSecToHMS:
+      AppendSecondsHMS(out, value);
+      return;
+    case flvFormatSecToMSorHMS:
+      AppendSecondsMSorHMS(out, value);
+      return;
+    case flvFormatBytesToBestUnit:
+      AppendFileSize(out, value, format.Size, format.Number);
+      return;
+    case flvFormatFileDate:
+      AppendDateTime(out, PackedFileDateToDateTime(value), format.DateFormat);
+      return;
+    case flvFormatLeadingZeros2:
+      AppendLeadingZeros(out, value, 2);
+      return;
+    case flvFormatLeadingZeros3:
+      AppendLeadingZeros(out, value, 3);
+      return;
+    case flvFormatLeadingZeros4:
+      AppendLeadingZeros(out, value, 4);
+      return;
     case flvFormatPercentFromInt:
       AppendNumber(out, value);
       out += " %";
       return;
-    case flvFormatDefault: break;
+    case flvFormatDefault:
+      break;
   }
   AppendNumber(out, value);
 }
@@ -51,21 +68,39 @@ void AppendTextInfo(std::string& out, TFileListViewColumnType type, const TFileL
   if (text == nullptr) {
     switch (type) {
       case flvColTextEncoding:
-      case flvColTextEncodingWithBOM: out += "BINARY"; return;
+      case flvColTextEncodingWithBOM:
+        out += "BINARY";
+        return;
       case flvColTextBOM:
       case flvColTextLineCount:
       case flvColTextCharCount:
-      case flvColTextWordCount: out += '0'; return;
-      default: out += "UNKNOWN"; return;
+      case flvColTextWordCount:
+        out += '0';
+        return;
+      default:
+        out += "UNKNOWN";
+        return;
     }
   }
   switch (type) {
-    case flvColTextEncoding: out += GetCodePageIsoName(text->CodePage); return;
-    case flvColTextEncodingWithBOM: out += GetCodePageIsoNameWithBOM(text->CodePage, text->HasBOM); return;
-    case flvColTextLineBreakType: out += GetLineBreakIsoName(text->LineBreak); return;
-    case flvColTextLineCount: AppendNumber(out, text->LineCount); return;
-    case flvColTextCharCount: AppendNumber(out, text->CharCount); return;
-    default: AppendNumber(out, text->WordCount); return;
+    case flvColTextEncoding:
+      out += GetCodePageIsoName(text->CodePage);
+      return;
+    case flvColTextEncodingWithBOM:
+      out += GetCodePageIsoNameWithBOM(text->CodePage, text->HasBOM);
+      return;
+    case flvColTextLineBreakType:
+      out += GetLineBreakIsoName(text->LineBreak);
+      return;
+    case flvColTextLineCount:
+      AppendNumber(out, text->LineCount);
+      return;
+    case flvColTextCharCount:
+      AppendNumber(out, text->CharCount);
+      return;
+    default:
+      AppendNumber(out, text->WordCount);
+      return;
   }
 }
 
@@ -110,8 +145,12 @@ void AppendCellText(std::string& out, const TFileListViewColumnInfo& column, con
   const size_t lengthBefore = out.size();
 
   switch (type) {
-    case flvColName: out += item.FileName; break;
-    case flvColExt: out += item.FileType; break;
+    case flvColName:
+      out += item.FileName;
+      break;
+    case flvColExt:
+      out += item.FileType;
+      break;
     case flvColType:
       if (item.IsFolder)
         out += texts.Categories[0];
@@ -119,11 +158,21 @@ void AppendCellText(std::string& out, const TFileListViewColumnInfo& column, con
         out += texts.Categories[item.Category > 0 && item.Category < kCategoryCount ? item.Category
                                                                                     : kCategoryCount - 1];
       break;
-    case flvColSize: AppendFileSize(out, item.FileSize, format.Size, format.Number); break;
-    case flvColDate: AppendDateTime(out, item.FileDate, format.DateFormat); break;
-    case flvColPath: out += item.FilePath; break;
-    case flvColFolder: out += ContainingFolderName(item.FilePath); break;
-    case flvColNumbering: AppendNumber(out, int64_t{itemIndex} + 1); break;
+    case flvColSize:
+      AppendFileSize(out, item.FileSize, format.Size, format.Number);
+      break;
+    case flvColDate:
+      AppendDateTime(out, item.FileDate, format.DateFormat);
+      break;
+    case flvColPath:
+      out += item.FilePath;
+      break;
+    case flvColFolder:
+      out += ContainingFolderName(item.FilePath);
+      break;
+    case flvColNumbering:
+      AppendNumber(out, int64_t{itemIndex} + 1);
+      break;
     case flvColFileCountDirect:
       if (folder) AppendNumber(out, folder->FileCountDirect);
       break;
@@ -139,11 +188,21 @@ void AppendCellText(std::string& out, const TFileListViewColumnInfo& column, con
     case flvColFolderDeepness:
       if (folder) AppendNumber(out, folder->Deepness);
       break;
-    case flvColPathLength: AppendNumber(out, item.PathLength); break;
-    case flvColFolderLevel: AppendNumber(out, item.FolderLevel); break;
-    case flvColDateModified: AppendDateTime(out, item.DateModified, format.DateFormat); break;
-    case flvColDateAccessed: AppendDateTime(out, item.DateAccessed, format.DateFormat); break;
-    case flvColDateCreated: AppendDateTime(out, item.DateCreated, format.DateFormat); break;
+    case flvColPathLength:
+      AppendNumber(out, item.PathLength);
+      break;
+    case flvColFolderLevel:
+      AppendNumber(out, item.FolderLevel);
+      break;
+    case flvColDateModified:
+      AppendDateTime(out, item.DateModified, format.DateFormat);
+      break;
+    case flvColDateAccessed:
+      AppendDateTime(out, item.DateAccessed, format.DateFormat);
+      break;
+    case flvColDateCreated:
+      AppendDateTime(out, item.DateCreated, format.DateFormat);
+      break;
     case flvColImageWidth:
     case flvColCombinedWidth:
       if (image)
@@ -218,7 +277,8 @@ void AppendCellText(std::string& out, const TFileListViewColumnInfo& column, con
       }
       break;
     case flvColAudioChannels:
-      if (audio) out += texts.Channels[audio->Channels >= 0 && audio->Channels < 4 ? audio->Channels : acUnknown];
+      if (audio)
+        out += texts.Channels[audio->Channels >= 0 && audio->Channels < 4 ? audio->Channels : acUnknown];
       break;
     case flvColVideoWidth:
       if (video) AppendNumber(out, video->Width);
@@ -244,8 +304,12 @@ void AppendCellText(std::string& out, const TFileListViewColumnInfo& column, con
     case flvColDocumentPageCount:
       if (document) AppendNumber(out, document->PageCount);
       break;
-    case flvColAttributeHidden: AppendYesNo(out, item.Hidden, texts); break;
-    case flvColAttributeReadOnly: AppendYesNo(out, item.ReadOnly, texts); break;
+    case flvColAttributeHidden:
+      AppendYesNo(out, item.Hidden, texts);
+      break;
+    case flvColAttributeReadOnly:
+      AppendYesNo(out, item.ReadOnly, texts);
+      break;
     case flvColAttributeRating:
       if (attribute) AppendNumber(out, attribute->Rating);
       break;
@@ -262,7 +326,9 @@ void AppendCellText(std::string& out, const TFileListViewColumnInfo& column, con
     case flvColCheckSumSHA2_512:
       if (checkSum) out += checkSum->Digests[type - flvColCheckSumMD5];
       break;
-    case flvColStatus: out += StatusText(texts, item.Status); break;
+    case flvColStatus:
+      out += StatusText(texts, item.Status);
+      break;
     case flvColCustomStr:
       if (column.SubIndex >= 0 && static_cast<size_t>(column.SubIndex) < item.CustomStrColumns.size())
         out += item.CustomStrColumns[column.SubIndex];
@@ -271,7 +337,8 @@ void AppendCellText(std::string& out, const TFileListViewColumnInfo& column, con
       if (column.SubIndex >= 0 && static_cast<size_t>(column.SubIndex) < item.CustomIntColumns.size())
         AppendCustomInt(out, column, item.CustomIntColumns[column.SubIndex], format);
       break;
-    default: return;
+    default:
+      return;
   }
   // An information column without its record shows a single space.
   if (out.size() == lengthBefore && ColumnNeeds(type) != 0) out += ' ';

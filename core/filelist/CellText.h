@@ -34,9 +34,9 @@ struct TCellTexts {
   std::string No = "No";
   std::array<std::string, 4> Channels = {"Mono", "Stereo", "MultiChannel", "Unknown"};
   // Category names by id; id 0 is the folder.
-  std::array<std::string, kCategoryCount> Categories = {"Folder", "Text", "Image",       "Audio",
-                                                        "Video",  "Document", "Spreadsheet", "Web Page",
-                                                        "Font",   "Executable", "Archive",   "Others"};
+  std::array<std::string, kCategoryCount> Categories = {"Folder", "Text",       "Image",       "Audio",
+                                                        "Video",  "Document",   "Spreadsheet", "Web Page",
+                                                        "Font",   "Executable", "Archive",     "Others"};
 };
 
 struct TCellFormat {

@@ -46,13 +46,20 @@ uint32_t Bzip2CrcUpdate(uint32_t crc, const unsigned char* p, size_t n) {
 
 const EVP_MD* DigestOf(int slot) {
   switch (slot) {
-    case csMD5: return EVP_md5();
-    case csSHA1: return EVP_sha1();
-    case csSHA224: return EVP_sha224();
-    case csSHA256: return EVP_sha256();
-    case csSHA384: return EVP_sha384();
-    case csSHA512: return EVP_sha512();
-    default: return nullptr;
+    case csMD5:
+      return EVP_md5();
+    case csSHA1:
+      return EVP_sha1();
+    case csSHA224:
+      return EVP_sha224();
+    case csSHA256:
+      return EVP_sha256();
+    case csSHA384:
+      return EVP_sha384();
+    case csSHA512:
+      return EVP_sha512();
+    default:
+      return nullptr;
   }
 }
 
@@ -108,7 +115,8 @@ class TCheckSumRun {
     if (slots_ & (1u << csCRC32)) {
       const uint32_t v = ~bzip2_;
       const unsigned char bytes[] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
-                                     static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
+                                     static_cast<unsigned char>(v >> 16),
+                                     static_cast<unsigned char>(v >> 24)};
       results[csCRC32] = Hex(bytes, 4);
     }
     for (int slot = 0; slot < csSlotCount; ++slot)

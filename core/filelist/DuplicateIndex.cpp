@@ -38,7 +38,9 @@ uint32_t MurmurHash2(std::string_view data, uint32_t seed) {
   return h;
 }
 
-TBloomFilter::TBloomFilter(uint32_t bits) { Reset(bits); }
+TBloomFilter::TBloomFilter(uint32_t bits) {
+  Reset(bits);
+}
 
 void TBloomFilter::Reset(uint32_t bits) {
   bitCount_ = bits;

@@ -7,7 +7,9 @@ namespace kalvora {
 
 namespace {
 
-timespec ToTimespec(const statx_timestamp& t) { return timespec{t.tv_sec, static_cast<long>(t.tv_nsec)}; }
+timespec ToTimespec(const statx_timestamp& t) {
+  return timespec{t.tv_sec, static_cast<long>(t.tv_nsec)};
+}
 
 }  // namespace
 

@@ -88,18 +88,18 @@ static_assert(std::size(kCatalogue) == flvColMax + 1);
 
 // Text numbers of the captions; a second number is joined to the first with a space.
 constexpr int kCaptionTexts[flvColStatus + 1][2] = {
-    {0, 0},     {58, 0},    {64, 0},    {115, 0},   {116, 0},   {117, 0},   {118, 0},   {119, 0},
-    {120, 0},   {17, 121},  {122, 121}, {123, 0},   {124, 0},   {125, 0},   {126, 0},   {127, 0},
-    {107, 0},   {128, 0},   {129, 0},   {29, 0},    {130, 0},   {29, 0},    {131, 0},   {132, 0},
-    {94, 0},    {96, 0},    {133, 0},   {136, 0},   {139, 0},   {140, 0},   {141, 0},   {142, 0},
-    {143, 0},   {145, 0},   {146, 0},   {147, 0},   {148, 0},   {149, 0},   {150, 0},   {152, 0},
-    {153, 0},   {155, 0},   {156, 0},   {157, 0},   {133, 0},   {136, 0},   {139, 0},   {149, 0},
-    {158, 0},   {159, 0},   {146, 0},   {160, 0},   {161, 0},   {162, 0},   {163, 0},   {164, 0},
-    {165, 0},   {166, 0},   {167, 0},   {168, 0},   {169, 0},   {170, 0},   {173, 0},   {175, 0},
-    {133, 0},   {136, 0},   {139, 0},   {149, 0},   {41, 0},
+    {0, 0},     {58, 0},  {64, 0},  {115, 0}, {116, 0}, {117, 0}, {118, 0}, {119, 0}, {120, 0}, {17, 121},
+    {122, 121}, {123, 0}, {124, 0}, {125, 0}, {126, 0}, {127, 0}, {107, 0}, {128, 0}, {129, 0}, {29, 0},
+    {130, 0},   {29, 0},  {131, 0}, {132, 0}, {94, 0},  {96, 0},  {133, 0}, {136, 0}, {139, 0}, {140, 0},
+    {141, 0},   {142, 0}, {143, 0}, {145, 0}, {146, 0}, {147, 0}, {148, 0}, {149, 0}, {150, 0}, {152, 0},
+    {153, 0},   {155, 0}, {156, 0}, {157, 0}, {133, 0}, {136, 0}, {139, 0}, {149, 0}, {158, 0}, {159, 0},
+    {146, 0},   {160, 0}, {161, 0}, {162, 0}, {163, 0}, {164, 0}, {165, 0}, {166, 0}, {167, 0}, {168, 0},
+    {169, 0},   {170, 0}, {173, 0}, {175, 0}, {133, 0}, {136, 0}, {139, 0}, {149, 0}, {41, 0},
 };
 
-constexpr TInfoKindSet Bit(TInfoKind kind) { return TInfoKindSet{1} << kind; }
+constexpr TInfoKindSet Bit(TInfoKind kind) {
+  return TInfoKindSet{1} << kind;
+}
 
 bool IsCustom(TFileListViewColumnType type) {
   return type == flvColCustomStr || type == flvColCustomInt || type == flvColCustomDynamicContent;
@@ -219,7 +219,8 @@ int TFileListColumns::AddColumn(TFileListViewColumnType type, bool visible, int3
   return index;
 }
 
-bool TFileListColumns::SetColumnCaption(TFileListViewColumnType type, int32_t subIndex, std::string_view caption) {
+bool TFileListColumns::SetColumnCaption(TFileListViewColumnType type, int32_t subIndex,
+                                        std::string_view caption) {
   const int index = Find(type, subIndex);
   if (index < 0) return false;
   infos_[index].Caption.assign(caption);

@@ -54,7 +54,8 @@ TIntArray SortOrderOf(const std::vector<Key>& keys, bool ascending, bool stable)
     for (size_t start = 0; start < order.size();) {
       size_t end = start + 1;
       while (end < order.size() && Compare(keys[order[end]], keys[order[start]]) == 0) ++end;
-      if (end - start > 1) std::sort(order.begin() + static_cast<ptrdiff_t>(start), order.begin() + static_cast<ptrdiff_t>(end));
+      if (end - start > 1)
+        std::sort(order.begin() + static_cast<ptrdiff_t>(start), order.begin() + static_cast<ptrdiff_t>(end));
       start = end;
     }
   }
@@ -66,7 +67,9 @@ const Record* RecordAt(const std::vector<Record>& records, int32_t index) {
   return index >= 0 && static_cast<size_t>(index) < records.size() ? &records[index] : nullptr;
 }
 
-double Ratio(int32_t width, int32_t height) { return height == 0 ? 0 : static_cast<double>(width) / height; }
+double Ratio(int32_t width, int32_t height) {
+  return height == 0 ? 0 : static_cast<double>(width) / height;
+}
 
 void TextKey(const TFileListViewItem& item, int32_t index, const TFileListViewColumnInfo& column,
              const TFileListInfoArrays& infos, const TDynamicTextFetch& fetch, std::string& key) {
@@ -75,19 +78,45 @@ void TextKey(const TFileListViewItem& item, int32_t index, const TFileListViewCo
   std::string_view text;
   std::string fetched;
   switch (column.ColumnType) {
-    case flvColName: text = item.FileName; break;
-    case flvColExt: text = item.FileType; break;
-    case flvColPath: text = item.FilePath; break;
-    case flvColFolder: text = ContainingFolderName(item.FilePath); break;
-    case flvColAudioArtist: text = audio ? std::string_view(audio->Artist) : ""; break;
-    case flvColAudioTitle: text = audio ? std::string_view(audio->Title) : ""; break;
-    case flvColAudioAlbum: text = audio ? std::string_view(audio->Album) : ""; break;
-    case flvColAudioTrack: text = audio ? std::string_view(audio->Track) : ""; break;
-    case flvColAudioYear: text = audio ? std::string_view(audio->Year) : ""; break;
-    case flvColAudioGenre: text = audio ? std::string_view(audio->Genre) : ""; break;
-    case flvColAudioComment: text = audio ? std::string_view(audio->Comment) : ""; break;
-    case flvColDocumentAuthor: text = document ? std::string_view(document->Author) : ""; break;
-    case flvColDocumentTitle: text = document ? std::string_view(document->Title) : ""; break;
+    case flvColName:
+      text = item.FileName;
+      break;
+    case flvColExt:
+      text = item.FileType;
+      break;
+    case flvColPath:
+      text = item.FilePath;
+      break;
+    case flvColFolder:
+      text = ContainingFolderName(item.FilePath);
+      break;
+    case flvColAudioArtist:
+      text = audio ? std::string_view(audio->Artist) : "";
+      break;
+    case flvColAudioTitle:
+      text = audio ? std::string_view(audio->Title) : "";
+      break;
+    case flvColAudioAlbum:
+      text = audio ? std::string_view(audio->Album) : "";
+      break;
+    case flvColAudioTrack:
+      text = audio ? std::string_view(audio->Track) : "";
+      break;
+    case flvColAudioYear:
+      text = audio ? std::string_view(audio->Year) : "";
+      break;
+    case flvColAudioGenre:
+      text = audio ? std::string_view(audio->Genre) : "";
+      break;
+    case flvColAudioComment:
+      text = audio ? std::string_view(audio->Comment) : "";
+      break;
+    case flvColDocumentAuthor:
+      text = document ? std::string_view(document->Author) : "";
+      break;
+    case flvColDocumentTitle:
+      text = document ? std::string_view(document->Title) : "";
+      break;
     case flvColAttributeLink:
       if (const auto* attribute = RecordAt(infos.Attribute, item.AttributeInfoIndex)) text = attribute->Link;
       break;
@@ -109,24 +138,36 @@ void TextKey(const TFileListViewItem& item, int32_t index, const TFileListViewCo
   UpperCaseUtf8(text, key);
 }
 
-double FloatKey(const TFileListViewItem& item, TFileListViewColumnType type, const TFileListInfoArrays& infos) {
+double FloatKey(const TFileListViewItem& item, TFileListViewColumnType type,
+                const TFileListInfoArrays& infos) {
   const auto* image = RecordAt(infos.Image, item.ImageInfoIndex);
   const auto* audio = RecordAt(infos.Audio, item.AudioInfoIndex);
   const auto* video = RecordAt(infos.Video, item.VideoInfoIndex);
   switch (type) {
-    case flvColDate: return item.FileDate;
-    case flvColDateModified: return item.DateModified;
-    case flvColDateAccessed: return item.DateAccessed;
-    case flvColDateCreated: return item.DateCreated;
-    case flvColAudioDuration: return audio ? audio->Duration : 0;
-    case flvColVideoDuration: return video ? video->Duration : 0;
-    case flvColCombinedDuration: return audio ? audio->Duration : video ? video->Duration : 0;
-    case flvColImageAspectRatio: return image ? image->AspectRatio : 0;
-    case flvColVideoAspectRatio: return video ? Ratio(video->Width, video->Height) : 0;
+    case flvColDate:
+      return item.FileDate;
+    case flvColDateModified:
+      return item.DateModified;
+    case flvColDateAccessed:
+      return item.DateAccessed;
+    case flvColDateCreated:
+      return item.DateCreated;
+    case flvColAudioDuration:
+      return audio ? audio->Duration : 0;
+    case flvColVideoDuration:
+      return video ? video->Duration : 0;
+    case flvColCombinedDuration:
+      return audio ? audio->Duration : video ? video->Duration : 0;
+    case flvColImageAspectRatio:
+      return image ? image->AspectRatio : 0;
+    case flvColVideoAspectRatio:
+      return video ? Ratio(video->Width, video->Height) : 0;
     case flvColCombinedAspectRatio:
       return image ? image->AspectRatio : video ? Ratio(video->Width, video->Height) : 0;
-    case flvColVideoFPS: return video ? video->FPS : 0;
-    default: return 0;
+    case flvColVideoFPS:
+      return video ? video->FPS : 0;
+    default:
+      return 0;
   }
 }
 
@@ -137,13 +178,20 @@ int64_t IntKey(const TFileListViewItem& item, const TFileListViewColumnInfo& col
     const auto* text = RecordAt(infos.Text, item.TextInfoIndex);
     if (text == nullptr) return -1;
     switch (type) {
-      case flvColTextEncoding: return text->CodePage;
-      case flvColTextBOM: return text->HasBOM ? 1 : 0;
-      case flvColTextEncodingWithBOM: return int64_t{text->CodePage} * 10 + (text->HasBOM ? 1 : 0);
-      case flvColTextLineBreakType: return text->LineBreak;
-      case flvColTextLineCount: return text->LineCount;
-      case flvColTextCharCount: return text->CharCount;
-      default: return text->WordCount;
+      case flvColTextEncoding:
+        return text->CodePage;
+      case flvColTextBOM:
+        return text->HasBOM ? 1 : 0;
+      case flvColTextEncodingWithBOM:
+        return int64_t{text->CodePage} * 10 + (text->HasBOM ? 1 : 0);
+      case flvColTextLineBreakType:
+        return text->LineBreak;
+      case flvColTextLineCount:
+        return text->LineCount;
+      case flvColTextCharCount:
+        return text->CharCount;
+      default:
+        return text->WordCount;
     }
   }
   const auto* folder = RecordAt(infos.Folder, item.FolderInfoIndex);
@@ -153,38 +201,66 @@ int64_t IntKey(const TFileListViewItem& item, const TFileListViewColumnInfo& col
   const auto* document = RecordAt(infos.Document, item.DocumentInfoIndex);
   const auto* attribute = RecordAt(infos.Attribute, item.AttributeInfoIndex);
   switch (type) {
-    case flvColType: return item.IsFolder ? 0 : item.Category;
-    case flvColSize: return item.FileSize;
-    case flvColFileCountDirect: return folder ? folder->FileCountDirect : 0;
-    case flvColFolderCountDirect: return folder ? folder->FolderCountDirect : 0;
-    case flvColFileCountAll: return folder ? folder->FileCountAll : 0;
-    case flvColFolderCountAll: return folder ? folder->FolderCountAll : 0;
-    case flvColFolderDeepness: return folder ? folder->Deepness : 0;
-    case flvColPathLength: return item.PathLength;
-    case flvColFolderLevel: return item.FolderLevel;
-    case flvColImageWidth: return image ? image->Width : 0;
-    case flvColImageHeight: return image ? image->Height : 0;
-    case flvColImageColorDepth: return image ? image->ColorDepth : 0;
-    case flvColImageResHoriz: return image ? image->ResolutionX : 0;
-    case flvColImageResVert: return image ? image->ResolutionY : 0;
-    case flvColImageImgCount: return image ? image->ImageCount : 0;
-    case flvColAudioSampleRate: return audio ? audio->SampleRate : 0;
-    case flvColAudioBitRate: return audio ? audio->BitRate : 0;
-    case flvColAudioChannels: return audio ? audio->Channels : 0;
-    case flvColVideoWidth: return video ? video->Width : 0;
-    case flvColVideoHeight: return video ? video->Height : 0;
-    case flvColDocumentPageCount: return document ? document->PageCount : 0;
-    case flvColAttributeHidden: return item.Hidden ? 1 : 0;
-    case flvColAttributeReadOnly: return item.ReadOnly ? 1 : 0;
-    case flvColAttributeRating: return attribute ? attribute->Rating : 0;
-    case flvColCombinedWidth: return image ? image->Width : video ? video->Width : 0;
-    case flvColCombinedHeight: return image ? image->Height : video ? video->Height : 0;
-    case flvColStatus: return item.Status;
+    case flvColType:
+      return item.IsFolder ? 0 : item.Category;
+    case flvColSize:
+      return item.FileSize;
+    case flvColFileCountDirect:
+      return folder ? folder->FileCountDirect : 0;
+    case flvColFolderCountDirect:
+      return folder ? folder->FolderCountDirect : 0;
+    case flvColFileCountAll:
+      return folder ? folder->FileCountAll : 0;
+    case flvColFolderCountAll:
+      return folder ? folder->FolderCountAll : 0;
+    case flvColFolderDeepness:
+      return folder ? folder->Deepness : 0;
+    case flvColPathLength:
+      return item.PathLength;
+    case flvColFolderLevel:
+      return item.FolderLevel;
+    case flvColImageWidth:
+      return image ? image->Width : 0;
+    case flvColImageHeight:
+      return image ? image->Height : 0;
+    case flvColImageColorDepth:
+      return image ? image->ColorDepth : 0;
+    case flvColImageResHoriz:
+      return image ? image->ResolutionX : 0;
+    case flvColImageResVert:
+      return image ? image->ResolutionY : 0;
+    case flvColImageImgCount:
+      return image ? image->ImageCount : 0;
+    case flvColAudioSampleRate:
+      return audio ? audio->SampleRate : 0;
+    case flvColAudioBitRate:
+      return audio ? audio->BitRate : 0;
+    case flvColAudioChannels:
+      return audio ? audio->Channels : 0;
+    case flvColVideoWidth:
+      return video ? video->Width : 0;
+    case flvColVideoHeight:
+      return video ? video->Height : 0;
+    case flvColDocumentPageCount:
+      return document ? document->PageCount : 0;
+    case flvColAttributeHidden:
+      return item.Hidden ? 1 : 0;
+    case flvColAttributeReadOnly:
+      return item.ReadOnly ? 1 : 0;
+    case flvColAttributeRating:
+      return attribute ? attribute->Rating : 0;
+    case flvColCombinedWidth:
+      return image ? image->Width : video ? video->Width : 0;
+    case flvColCombinedHeight:
+      return image ? image->Height : video ? video->Height : 0;
+    case flvColStatus:
+      return item.Status;
     case flvColCustomInt:
       if (column.SubIndex >= 0 && static_cast<size_t>(column.SubIndex) < item.CustomIntColumns.size())
         return item.CustomIntColumns[column.SubIndex];
       return 0;
-    default: return 0;  // the numbering column sorts by a constant key
+    default:
+      return 0;  // the numbering column sorts by a constant key
   }
 }
 
@@ -218,7 +294,8 @@ TSortKeyKind SortKeyKind(TFileListViewColumnType type) {
     case flvColDocumentTitle:
     case flvColAttributeLink:
     case flvColCustomStr:
-    case flvColCustomDynamicContent: return TSortKeyKind::Text;
+    case flvColCustomDynamicContent:
+      return TSortKeyKind::Text;
     case flvColDate:
     case flvColDateModified:
     case flvColDateAccessed:
@@ -229,9 +306,11 @@ TSortKeyKind SortKeyKind(TFileListViewColumnType type) {
     case flvColImageAspectRatio:
     case flvColVideoAspectRatio:
     case flvColCombinedAspectRatio:
-    case flvColVideoFPS: return TSortKeyKind::Float;
+    case flvColVideoFPS:
+      return TSortKeyKind::Float;
     default:
-      return type >= flvColCheckSumMD5 && type <= flvColCheckSumSHA2_512 ? TSortKeyKind::Text : TSortKeyKind::Int;
+      return type >= flvColCheckSumMD5 && type <= flvColCheckSumSHA2_512 ? TSortKeyKind::Text
+                                                                         : TSortKeyKind::Int;
   }
 }
 
@@ -255,7 +334,8 @@ void SortFileListItems(TFileListViewItems& items, const TFileListViewColumnInfo&
     }
     case TSortKeyKind::Float: {
       std::vector<double> keys(items.size());
-      for (int32_t i = 0; i < count; ++i) keys[i] = items[i].SortFloat = FloatKey(items[i], column.ColumnType, infos);
+      for (int32_t i = 0; i < count; ++i)
+        keys[i] = items[i].SortFloat = FloatKey(items[i], column.ColumnType, infos);
       ApplyOrder(items, SortOrderOf(keys, ascending, stable));
       break;
     }

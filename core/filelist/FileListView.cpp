@@ -110,9 +110,10 @@ void TFileListView::AddCandidate(const std::string& path, const TFinderEntry& en
   } else {
     UpperCaseUtf8(ExtensionOfName(entry.Name), fileType);
     if (!extensionFilter_.AllowAllExtensions) {
-      const bool accepted = ApplyFilterForSingleFiles ? extensionFilter_.Matches(fileType, false)
-                            : !extensionFilter_.ContainsGeneralAllowedExtensions() ||
-                                  extensionFilter_.Matches(fileType, true);
+      const bool accepted = ApplyFilterForSingleFiles
+                                ? extensionFilter_.Matches(fileType, false)
+                                : !extensionFilter_.ContainsGeneralAllowedExtensions() ||
+                                      extensionFilter_.Matches(fileType, true);
       if (!accepted) return;
     }
   }
@@ -164,7 +165,8 @@ void TFileListView::AppendItem(const std::string& path, const TFinderEntry& entr
   added.AudioInfoIndex = category == ftAudio ? infoReaderOff : infoNotApplicable;
   added.VideoInfoIndex = category == ftVideo ? infoReaderOff : infoNotApplicable;
   added.ImageInfoIndex = category == ftImage ? infoReaderOff : infoNotApplicable;
-  added.DocumentInfoIndex = category == ftDocument || category == ftWebsite ? infoReaderOff : infoNotApplicable;
+  added.DocumentInfoIndex =
+      category == ftDocument || category == ftWebsite ? infoReaderOff : infoNotApplicable;
   added.TextInfoIndex = infoNotApplicable;
   if (!readOut_[ikText]) {
     added.TextInfoIndex = static_cast<int32_t>(infos_.Text.size());
@@ -206,7 +208,8 @@ void TFileListView::AddFolderSearch(const std::string& folder, bool recurse) {
     }
   };
   if (showProgress && OnFolderSearchProgress) {
-    finder.OnFolderEnter = [&](TFileFinderObj& sender, std::string_view current, const TFinderCounters& counters) {
+    finder.OnFolderEnter = [&](TFileFinderObj& sender, std::string_view current,
+                               const TFinderCounters& counters) {
       progress.CurrentFolder.assign(current);
       progress.SearchedFiles = counters.FilesFound;
       progress.SearchedFolders = counters.FoldersFound;
@@ -300,7 +303,8 @@ bool TFileListView::ItemMatches(int32_t index) const {
   const TFileListViewItem& item = items_[index];
   if (item.IsFolder ? !AddFolders : !AddFiles) return false;
   if (!nameFilter_.AllowAllNames && !nameFilter_.Matches(item.FilePath)) return false;
-  if (!item.IsFolder && !extensionFilter_.AllowAllExtensions && !extensionFilter_.Matches(item.FileType, false))
+  if (!item.IsFolder && !extensionFilter_.AllowAllExtensions &&
+      !extensionFilter_.Matches(item.FileType, false))
     return false;
   if (!AddHiddenFiles && item.Hidden) return false;
   return !AddOnlyTextFiles || item.IsFolder || !IsBinaryFile(item.FilePath);
@@ -447,7 +451,9 @@ void TFileListView::ApplyRowFilter() {
   rowCount_ = static_cast<int32_t>(filterIndexes_.size());
 }
 
-void TFileListView::RefreshRowCount() { rowCount_ = static_cast<int32_t>(items_.size()); }
+void TFileListView::RefreshRowCount() {
+  rowCount_ = static_cast<int32_t>(items_.size());
+}
 
 void TFileListView::RepaintAll() {
   if (Listener && rowCount_ > 0) Listener->RowsChanged(0, rowCount_ - 1);
@@ -462,7 +468,8 @@ std::string TFileListView::GetCellText(int32_t row, int32_t displayColumn) const
   return text;
 }
 
-void TFileListView::AppendCell(std::string& out, const TFileListViewColumnInfo& column, int32_t itemIndex) const {
+void TFileListView::AppendCell(std::string& out, const TFileListViewColumnInfo& column,
+                               int32_t itemIndex) const {
   const TFileListViewItem& item = items_[itemIndex];
   if (column.ColumnType != flvColCustomDynamicContent) {
     AppendCellText(out, column, item, itemIndex, infos_, format_);
@@ -523,7 +530,8 @@ int TFileListView::AddColumn(TFileListViewColumnType type, bool visible, int32_t
   return index;
 }
 
-void TFileListView::SetColumnCaption(TFileListViewColumnType type, int32_t subIndex, std::string_view caption) {
+void TFileListView::SetColumnCaption(TFileListViewColumnType type, int32_t subIndex,
+                                     std::string_view caption) {
   if (columns_.SetColumnCaption(type, subIndex, caption) && Listener) Listener->ColumnsChanged(false);
 }
 
@@ -559,7 +567,8 @@ TCheckSumSlots TFileListView::RequestedCheckSums() const {
   TCheckSumSlots slots = 0;
   for (const int index : columns_.VisibleList()) {
     const TFileListViewColumnType type = columns_.ColumnInfos()[index].ColumnType;
-    if (type >= flvColCheckSumMD5 && type <= flvColCheckSumSHA2_512) slots |= 1u << (type - flvColCheckSumMD5);
+    if (type >= flvColCheckSumMD5 && type <= flvColCheckSumSHA2_512)
+      slots |= 1u << (type - flvColCheckSumMD5);
   }
   return slots;
 }

@@ -102,7 +102,8 @@ class TFileListView {
 
   // Events.
   std::function<void(const TIntArray& ARecentlyAddedItems)> OnAddingDone;
-  std::function<void(const TFileListViewItem& AItem, int32_t AIndex, int32_t AID, bool& ACanDelete)> OnDeleteItem;
+  std::function<void(const TFileListViewItem& AItem, int32_t AIndex, int32_t AID, bool& ACanDelete)>
+      OnDeleteItem;
   std::function<void()> OnDeletionDone;
   std::function<void()> OnRearrangingDone;
   std::function<void()> OnSortingDone;

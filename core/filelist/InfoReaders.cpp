@@ -21,7 +21,9 @@ namespace {
 
 constexpr auto kDeliveryInterval = std::chrono::milliseconds(1500);
 
-bool HasReader(TInfoKind kind) { return kind == ikText || kind == ikAttributes || kind == ikCheckSums; }
+bool HasReader(TInfoKind kind) {
+  return kind == ikText || kind == ikAttributes || kind == ikCheckSums;
+}
 
 int32_t& IndexOf(TFileListViewItem& item, TInfoKind kind) {
   return kind == ikText ? item.TextInfoIndex : item.AttributeInfoIndex;
@@ -68,7 +70,8 @@ void TInfoReaders::StartReading(TInfoKind kind, bool allItems) {
   }
   const TCheckSumSlots slots = kind == ikCheckSums && RequestedCheckSums ? RequestedCheckSums() : 0;
   if (kind == ikCheckSums && slots == 0) return;
-  TFileListViewThreadFileList work = kind == ikCheckSums ? ChooseCheckSumWork(allItems, slots) : ChooseWork(kind, allItems);
+  TFileListViewThreadFileList work =
+      kind == ikCheckSums ? ChooseCheckSumWork(allItems, slots) : ChooseWork(kind, allItems);
   if (work.empty()) return;
   state.running = true;
   state.thread = std::thread(&TInfoReaders::Run, this, gate_, sharedGeneration_, kind, std::move(work),
@@ -108,7 +111,8 @@ TFileListViewThreadFileList TInfoReaders::ChooseWork(TInfoKind kind, bool allIte
 TFileListViewThreadFileList TInfoReaders::ChooseCheckSumWork(bool allItems, TCheckSumSlots slots) {
   const int32_t count = static_cast<int32_t>(items_.size());
   int32_t start = allItems ? 0 : -1;
-  for (int32_t i = count - 1; !allItems && i >= 0 && items_[i].CheckSumInfoIndex == infoNotApplicable; --i) start = i;
+  for (int32_t i = count - 1; !allItems && i >= 0 && items_[i].CheckSumInfoIndex == infoNotApplicable; --i)
+    start = i;
   std::vector<std::pair<int64_t, TFileListViewThreadFileRec>> taken;
   for (int32_t i = std::max(start, 0); start >= 0 && i < count; ++i) {
     TFileListViewItem& item = items_[i];
@@ -118,11 +122,13 @@ TFileListViewThreadFileList TInfoReaders::ChooseCheckSumWork(bool allItems, TChe
     }
     const TCheckSumDigests& digests = infos_.CheckSum[item.CheckSumInfoIndex].Digests;
     bool missing = false;
-    for (int slot = 0; slot < csSlotCount; ++slot) missing = missing || ((slots >> slot & 1) && digests[slot].empty());
+    for (int slot = 0; slot < csSlotCount; ++slot)
+      missing = missing || ((slots >> slot & 1) && digests[slot].empty());
     if (missing) taken.push_back({item.FileSize / 100, {item.FilePath, item.CheckSumInfoIndex, digests}});
   }
   // Small files first, in steps of 100 bytes, so many columns fill early.
-  std::stable_sort(taken.begin(), taken.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::stable_sort(taken.begin(), taken.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
   TFileListViewThreadFileList work;
   work.reserve(taken.size());
   for (auto& entry : taken) work.push_back(std::move(entry.second));
@@ -193,20 +199,22 @@ void TInfoReaders::Deliver(TInfoKind kind, uint32_t generation, std::vector<TRes
     } else if (kind == ikCheckSums && index < infos_.CheckSum.size()) {
       TCheckSumDigests& digests = infos_.CheckSum[index].Digests;
       for (int slot = 0; slot < csSlotCount; ++slot)
-        if ((result.Computed >> slot & 1) && !result.Digests[slot].empty()) digests[slot] = std::move(result.Digests[slot]);
+        if ((result.Computed >> slot & 1) && !result.Digests[slot].empty())
+          digests[slot] = std::move(result.Digests[slot]);
     }
   }
   state_[kind].progress = results.back().Index;
 
   if (OnReadingOutStatus) {
-    const size_t counts[ikReaderCount] = {infos_.Audio.size(),    infos_.Video.size(),     infos_.Image.size(),
-                                          infos_.Text.size(),     infos_.Document.size(), infos_.Attribute.size(),
-                                          infos_.CheckSum.size()};
+    const size_t counts[ikReaderCount] = {
+        infos_.Audio.size(),    infos_.Video.size(),     infos_.Image.size(),   infos_.Text.size(),
+        infos_.Document.size(), infos_.Attribute.size(), infos_.CheckSum.size()};
     std::vector<TFileListViewReadingOutStatusInfoRec> statusInfo;
     int64_t current = 0, total = 0;
     for (int k = 0; k < ikReaderCount; ++k) {
       if (!state_[k].running) continue;
-      statusInfo.push_back({ReaderName(static_cast<TInfoKind>(k)), state_[k].progress, static_cast<int32_t>(counts[k])});
+      statusInfo.push_back(
+          {ReaderName(static_cast<TInfoKind>(k)), state_[k].progress, static_cast<int32_t>(counts[k])});
       current += state_[k].progress;
       total += static_cast<int64_t>(counts[k]);
     }

@@ -44,8 +44,9 @@ const std::string& ReaderName(TInfoKind kind);
 
 class TInfoReaders {
  public:
-  using TStatusEvent = std::function<void(int64_t AFileCurrent, int64_t AFileCount,
-                                          const std::vector<TFileListViewReadingOutStatusInfoRec>& AStatusInfoArr)>;
+  using TStatusEvent =
+      std::function<void(int64_t AFileCurrent, int64_t AFileCount,
+                         const std::vector<TFileListViewReadingOutStatusInfoRec>& AStatusInfoArr)>;
 
   // items and infos are the list's; without a dispatcher no thread is ever started.
   TInfoReaders(TFileListViewItems& items, TFileListInfoArrays& infos, IUiDispatcher* dispatcher);

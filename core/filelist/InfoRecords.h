@@ -25,7 +25,7 @@ enum TInfoKind : int32_t {
   ikKindCount,
 };
 inline constexpr int32_t ikReaderCount = ikFolder;  // kinds with a reader thread
-using TInfoKindSet = uint32_t;                       // bit (1 << kind) per kind
+using TInfoKindSet = uint32_t;                      // bit (1 << kind) per kind
 
 struct TFileListViewTextInfo {
   bool Done = false;

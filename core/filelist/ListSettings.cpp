@@ -129,7 +129,8 @@ void TFileListView::LoadListSettings(const TDocINI& settings, std::string_view s
   SearchSubDirectories = settings.ReadBool(section, "subdirectories", SearchSubDirectories);
   AddHiddenFiles = settings.ReadBool(section, "hiddenfiles", AddHiddenFiles);
   ApplyFilterForSingleFiles = settings.ReadBool(section, "filtersinglefiles", ApplyFilterForSingleFiles);
-  if (ShowFilterOptOnlyTextFiles) AddOnlyTextFiles = settings.ReadBool(section, "onlytextfiles", AddOnlyTextFiles);
+  if (ShowFilterOptOnlyTextFiles)
+    AddOnlyTextFiles = settings.ReadBool(section, "onlytextfiles", AddOnlyTextFiles);
   if (settings.TryReadString(section, "initialdir_search", text) && FolderExists(text)) LastFolder = text;
 
   bool columnsChanged = false;

@@ -4,7 +4,8 @@
 
 namespace kalvora {
 
-bool RowFilterMatches(const TFileListViewFilterRec& condition, std::string_view cellText, std::string& upperCell) {
+bool RowFilterMatches(const TFileListViewFilterRec& condition, std::string_view cellText,
+                      std::string& upperCell) {
   std::string_view cell = cellText;
   std::string upperText;
   std::string_view text = condition.Text;
@@ -15,9 +16,12 @@ bool RowFilterMatches(const TFileListViewFilterRec& condition, std::string_view 
     text = upperText;
   }
   switch (condition.Mode) {
-    case TRowFilterMode::Equals: return cell == text;
-    case TRowFilterMode::NotContains: return cell.find(text) == std::string_view::npos;
-    case TRowFilterMode::Contains: break;
+    case TRowFilterMode::Equals:
+      return cell == text;
+    case TRowFilterMode::NotContains:
+      return cell.find(text) == std::string_view::npos;
+    case TRowFilterMode::Contains:
+      break;
   }
   return cell.find(text) != std::string_view::npos;
 }

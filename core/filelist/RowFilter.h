@@ -21,6 +21,7 @@ struct TFileListViewFilterRec {
 };
 
 // upperCell is scratch space, reused between calls.
-bool RowFilterMatches(const TFileListViewFilterRec& condition, std::string_view cellText, std::string& upperCell);
+bool RowFilterMatches(const TFileListViewFilterRec& condition, std::string_view cellText,
+                      std::string& upperCell);
 
 }  // namespace kalvora

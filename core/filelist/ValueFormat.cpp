@@ -91,7 +91,8 @@ void AppendInteger(std::string& out, int64_t value, const TNumberFormat& number)
 
 void AppendFixed(std::string& out, double value, int decimals, bool grouped, const TNumberFormat& number) {
   char buffer[400];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
   if (result.ec != std::errc()) return;
   std::string_view text(buffer, static_cast<size_t>(result.ptr - buffer));
   if (!text.empty() && text[0] == '-') {
@@ -110,23 +111,39 @@ void AppendFixed(std::string& out, double value, int decimals, bool grouped, con
   }
 }
 
-void AppendFileSize(std::string& out, int64_t bytes, const TFileSizeFormat& size, const TNumberFormat& number) {
+void AppendFileSize(std::string& out, int64_t bytes, const TFileSizeFormat& size,
+                    const TNumberFormat& number) {
   static constexpr const char* kUnits[] = {" Byte", " KB", " MB", " GB", " TB"};
   int unit = 0;
   switch (size.Type) {
     case TSizeType::sizeTypeBestUnit:
-      unit = bytes < 1024 ? 0 : bytes < 1048576 ? 1 : bytes < 1073741824 ? 2 : bytes < (int64_t{1} << 40) ? 3 : 4;
+      unit = bytes < 1024                 ? 0
+             : bytes < 1048576            ? 1
+             : bytes < 1073741824         ? 2
+             : bytes < (int64_t{1} << 40) ? 3
+                                          : 4;
       break;
-    case TSizeType::sizeTypeByte: unit = 0; break;
-    case TSizeType::sizeTypeKB: unit = 1; break;
-    case TSizeType::sizeTypeMB: unit = 2; break;
-    case TSizeType::sizeTypeGB: unit = 3; break;
-    case TSizeType::sizeTypeTB: unit = 4; break;
+    case TSizeType::sizeTypeByte:
+      unit = 0;
+      break;
+    case TSizeType::sizeTypeKB:
+      unit = 1;
+      break;
+    case TSizeType::sizeTypeMB:
+      unit = 2;
+      break;
+    case TSizeType::sizeTypeGB:
+      unit = 3;
+      break;
+    case TSizeType::sizeTypeTB:
+      unit = 4;
+      break;
   }
   if (unit == 0)
     AppendInteger(out, bytes, number);
   else
-    AppendFixed(out, static_cast<double>(bytes) / std::ldexp(1.0, 10 * unit), size.DecimalPlaces, true, number);
+    AppendFixed(out, static_cast<double>(bytes) / std::ldexp(1.0, 10 * unit), size.DecimalPlaces, true,
+                number);
   if (size.IncludeUnit) out += kUnits[unit];
 }
 
@@ -159,11 +176,21 @@ void AppendDateTime(std::string& out, TDateTime value, std::string_view pattern)
           AppendTwoDigits(out, static_cast<uint64_t>((year % 100 + 100) % 100));
         i += used;
         continue;
-      case 'm': field = month; break;
-      case 'd': field = day; break;
-      case 'h': field = fields[0]; break;
-      case 'n': field = fields[1]; break;
-      case 's': field = fields[2]; break;
+      case 'm':
+        field = month;
+        break;
+      case 'd':
+        field = day;
+        break;
+      case 'h':
+        field = fields[0];
+        break;
+      case 'n':
+        field = fields[1];
+        break;
+      case 's':
+        field = fields[2];
+        break;
       default:
         out += pattern[i++];
         continue;
@@ -247,7 +274,8 @@ void AppendDuration(std::string& out, double seconds) {
 
 void AppendUpToTwoDecimals(std::string& out, double value, const TNumberFormat& number) {
   char buffer[400];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::fixed, 2);
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::fixed, 2);
   if (result.ec != std::errc()) return;
   std::string_view text(buffer, static_cast<size_t>(result.ptr - buffer));
   const size_t point = text.find('.');
@@ -309,25 +337,54 @@ std::string ShortDateFromStrftime(std::string_view strftimeFormat) {
       conversion = strftimeFormat[++i];
     }
     switch (conversion) {
-      case 'd': out += noPadding ? "d" : "dd"; break;
-      case 'e': out += 'd'; break;
-      case 'm': out += noPadding ? "m" : "mm"; break;
+      case 'd':
+        out += noPadding ? "d" : "dd";
+        break;
+      case 'e':
+        out += 'd';
+        break;
+      case 'm':
+        out += noPadding ? "m" : "mm";
+        break;
       case 'b':
       case 'h':
-      case 'B': out += "mm"; break;
-      case 'y': out += "yy"; break;
+      case 'B':
+        out += "mm";
+        break;
+      case 'y':
+        out += "yy";
+        break;
       case 'Y':
-      case 'G': out += "yyyy"; break;
-      case 'D': out += "mm/dd/yy"; break;
-      case 'F': out += "yyyy-mm-dd"; break;
-      case 'H': out += "hh"; break;
-      case 'k': out += 'h'; break;
-      case 'M': out += "nn"; break;
-      case 'S': out += "ss"; break;
+      case 'G':
+        out += "yyyy";
+        break;
+      case 'D':
+        out += "mm/dd/yy";
+        break;
+      case 'F':
+        out += "yyyy-mm-dd";
+        break;
+      case 'H':
+        out += "hh";
+        break;
+      case 'k':
+        out += 'h';
+        break;
+      case 'M':
+        out += "nn";
+        break;
+      case 'S':
+        out += "ss";
+        break;
       case 'n':
-      case 't': out += ' '; break;
-      case '%': out += '%'; break;
-      default: break;  // week days, era names and the like have no letter
+      case 't':
+        out += ' ';
+        break;
+      case '%':
+        out += '%';
+        break;
+      default:
+        break;  // week days, era names and the like have no letter
     }
   }
   return out;
@@ -347,11 +404,11 @@ TNumberFormat SystemNumberFormat() {
   if (locale_t locale = newlocale(LC_NUMERIC_MASK | LC_CTYPE_MASK, "", nullptr)) {
     const std::string_view codeset = nl_langinfo_l(CODESET, locale);
     const bool utf8 = codeset == "UTF-8" || codeset == "utf8";
-    number.ThousandsSeparator = nl_langinfo_l(THOUSEP, locale);
-    number.DecimalSeparator = nl_langinfo_l(RADIXCHAR, locale);
+    const char* thousands = nl_langinfo_l(THOUSEP, locale);
+    const char* decimal = nl_langinfo_l(RADIXCHAR, locale);
     // Texts in the list are UTF-8; a separator in another character set becomes a plain space.
-    if (!utf8 && !IsAscii(number.ThousandsSeparator)) number.ThousandsSeparator = " ";
-    if (!utf8 && !IsAscii(number.DecimalSeparator)) number.DecimalSeparator = ",";
+    number.ThousandsSeparator = utf8 || IsAscii(thousands) ? thousands : " ";
+    number.DecimalSeparator = utf8 || IsAscii(decimal) ? decimal : ",";
     freelocale(locale);
   }
   return number;

@@ -30,7 +30,8 @@ struct TFileSizeFormat {
 void AppendInteger(std::string& out, int64_t value, const TNumberFormat& number);
 // Exactly `decimals` decimals; thousands separators in the integer part when grouped.
 void AppendFixed(std::string& out, double value, int decimals, bool grouped, const TNumberFormat& number);
-void AppendFileSize(std::string& out, int64_t bytes, const TFileSizeFormat& size, const TNumberFormat& number);
+void AppendFileSize(std::string& out, int64_t bytes, const TFileSizeFormat& size,
+                    const TNumberFormat& number);
 
 void AppendDateTime(std::string& out, TDateTime value, std::string_view pattern);
 // A DOS packed date (high word) and time (low word), as used by archive and FAT entries.

@@ -5,9 +5,9 @@
 //
 // Values are stored escaped: "\r" and "\n" (two characters each) get a second backslash, then CR
 // becomes "\r" and LF "\n"; reading reverses it. The format cannot hold a backslash that stands
-// directly before a CR or LF (it reads back as the two characters); every other value, and every
-// value without a line break, comes back exactly. Settings values are single-line texts, numbers
-// and flags, so they never meet that case.
+// directly before a CR or LF (it reads back as the two characters "\r" or "\n"); every other value
+// comes back exactly. What the program stores are names, numbers, flags and the texts of
+// single-line fields, none of which holds a line break, so they never meet that case.
 //
 // TConfigSaver is the settings document; it keeps this format unchanged. A document is a value
 // owned by whoever created it; not thread-safe.

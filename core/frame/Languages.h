@@ -92,6 +92,6 @@ void LoadLanguage(int32_t number);
 // The start language: "lang" of the language file (the application folder before the settings
 // folder), else the user's language from the environment; only languages in the set are chosen.
 int32_t DetectStartLanguage(std::string_view productName, TLanguageSet languages,
-                            const TEnvironment& environment);
+                            const TEnvironment& environment = {});
 
 }  // namespace kalvora

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "core/common/TextSplit.h"
+#include "core/frame/TextTable.h"
 
 namespace kalvora {
 
@@ -148,6 +149,10 @@ void UpperCaseUtf8(std::string_view text, std::string& out) {
   out.resize(text.size());
   if (UpperCaseAscii(text, out.data())) return;
   const UCaseMap* map = RootCaseMap();
+  if (map == nullptr) {
+    out.assign(text);
+    return;
+  }
   for (;;) {
     UErrorCode error = U_ZERO_ERROR;
     const int32_t length = ucasemap_utf8ToUpper(map, out.data(), static_cast<int32_t>(out.size()),
@@ -186,6 +191,15 @@ std::string_view BaseNameOfName(std::string_view name) {
 TFileExtensionFilterObj::TFileExtensionFilterObj(std::string_view currentText, std::string_view generalText)
     : initialCurrentText_(currentText), initialGeneralText_(generalText) {
   SetLists(currentText, generalText);
+}
+
+void TFileExtensionFilterObj::ReCaption() {
+  StrAllFiles = Txt(104);
+  StrDocuments = Txt(98);
+  StrFiles = Txt(17);
+  StrFonts = Txt(106);
+  StrImages = Txt(99);
+  StrTextFiles = Txt(463);
 }
 
 void TFileExtensionFilterObj::AddNormalised(std::string_view text, TStrArray& list, bool onlyGeneral) const {

@@ -17,7 +17,7 @@
 namespace kalvora {
 
 // Full Unicode upper case of UTF-8 text ("stra\xc3\x9f" gives "STRASSE"); bytes that are not valid
-// UTF-8 are copied unchanged. Replaces out.
+// UTF-8 are copied unchanged. Replaces out, which must not be text's own storage.
 void UpperCaseUtf8(std::string_view text, std::string& out);
 std::string UpperCaseUtf8(std::string_view text);
 
@@ -39,6 +39,9 @@ class TFileExtensionFilterObj {
   std::string StrFonts = "Fonts";
   std::string StrImages = "Images";
   std::string StrTextFiles = "Text Files";
+
+  // Sets the six group captions from the text table in the current language.
+  void ReCaption();
 
   [[nodiscard]] bool ContainsGeneralAllowedExtensions() const { return !general_.empty(); }
   // Upper case, without dots and asterisks, in the order given; duplicates kept.

@@ -144,7 +144,8 @@ class TFileFinderObj::Walk {
   }
 
   void Accept(int folderFd, const char* name, size_t folderLength, bool isFolder, bool isLink) {
-    // An entry that vanished since it was listed is reported without size and dates.
+    // An entry that vanished since it was listed, or sits in a folder that may be listed but not
+    // searched, is reported without size and dates.
     if (!haveInfo_ && !StatEntry(folderFd, name, info_)) info_ = {};
     const int64_t size = isFolder ? 0 : static_cast<int64_t>(info_.stx_size);
     const timespec modified = ToTimespec(info_.stx_mtime);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "core/frame/TextTable.h"
+
 namespace kalvora {
 
 namespace {
@@ -48,9 +50,8 @@ constexpr size_t kLongestExtension = 5;
 const std::array<std::string, 12> kNames = {"Folder", "Text",       "Image",       "Audio",
                                             "Video",  "Document",   "Spreadsheet", "Website",
                                             "Font",   "Executable", "Archive",     "Other"};
-const std::array<std::string, 12> kTexts = {"Folder", "Text",       "Image",       "Audio",
-                                            "Video",  "Document",   "Spreadsheet", "Web Page",
-                                            "Font",   "Executable", "Archive",     "Others"};
+// Text numbers of the interface texts ("Folder" ... "Web Page" ... "Others").
+constexpr std::array<int, 12> kTextNumbers = {119, 194, 187, 195, 189, 190, 196, 197, 198, 199, 200, 202};
 
 const std::string kNone;
 
@@ -76,7 +77,7 @@ const std::string& FileTypeName(int32_t id) {
 }
 
 const std::string& FileTypeText(int32_t id) {
-  return (id >= 0 && id < static_cast<int32_t>(kTexts.size())) ? kTexts[id] : kNone;
+  return (id >= 0 && id < static_cast<int32_t>(kTextNumbers.size())) ? Txt(kTextNumbers[id]) : kNone;
 }
 
 }  // namespace kalvora

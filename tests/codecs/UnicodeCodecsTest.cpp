@@ -197,6 +197,42 @@ TEST(UnicodeCodecs, TextThatIsNotValidUtf8IsWrittenByteByByte) {
   }
 }
 
+// Long texts go through block-wise paths that short ones never reach: a piece placed at every
+// offset inside a run of 2-byte letters and spaces must convert as it does alone.
+TEST(UnicodeCodecs, PiecesConvertTheSameInsideLongText) {
+  const std::string texts[] = {
+      "\xE9", "\x80", "a\xC3", "\xC3", "\xC0\x80", "\xE4\xB8", "\xF4\x90\x80\x80", "\xED\xA0\xBD",
+      "\xED\xA0\xBD\xED\xB8\x80", "\xDF\xBF\xC2\x80", "\xE4\xB8\xAD", "\xF0\x9F\x98\x80", "\xD0\xB6\xBF"};
+  const std::string units[] = {"\x3D\xD8", "\x00\xDE"s, "\x3D\xD8\x00\xDE"s, "\xFF\x07\x00\x08"s, "\x80\0"s};
+  const uint32_t textCodePages[] = {cpUTF16LE, cpUTF16BE, cpUTF32LE, cpWin1251, cpISO88591, cpASCII};
+  const std::string letters = "\xD0\xB6\xD0\xB6 \xD0\xB6\xD0\xB6\xD0\xB6 \xD0\xB6";
+  for (size_t offset = 0; offset <= 24; ++offset) {
+    // Whole characters only, so the pieces cannot join their neighbours.
+    std::string before;
+    while (before.size() < offset) before += before.size() % 3 == 1 ? "a" : "\xD0\xB6";
+    const std::string after = letters + letters;
+    for (const auto& text : texts) {
+      for (const uint32_t codePage : textCodePages) {
+        EXPECT_EQ(Hex(Encode(before + text + after, codePage)),
+                  Hex(Encode(before, codePage) + Encode(text, codePage) + Encode(after, codePage)))
+            << codePage << " offset " << offset << ": " << Hex(text);
+      }
+      // UTF-7 runs join across the pieces, so only the units must agree.
+      const std::string whole = before + text + after;
+      EXPECT_EQ(Decode(Encode(whole, cpUTF7), cpUTF7), Decode(Encode(whole, cpUTF16LE), cpUTF16LE)) << Hex(text);
+    }
+    const std::string unitsBefore = Encode(before, cpUTF16LE);
+    const std::string unitsAfter = Encode(after, cpUTF16LE);
+    for (const auto& piece : units) {
+      EXPECT_EQ(Decode(unitsBefore + piece + unitsAfter, cpUTF16LE),
+                Decode(unitsBefore, cpUTF16LE) + Decode(piece, cpUTF16LE) + Decode(unitsAfter, cpUTF16LE))
+          << "offset " << offset << ": " << Hex(piece);
+      const std::string swapped = SwapUnits(unitsBefore + piece + unitsAfter, 2);
+      EXPECT_EQ(Decode(swapped, cpUTF16BE), Decode(unitsBefore + piece + unitsAfter, cpUTF16LE)) << offset;
+    }
+  }
+}
+
 TEST(UnicodeCodecs, UnpairedSurrogatesSurviveReadingAndWritingUtf16) {
   const std::string unitSequences[] = {
       "\x3D\xD8",

@@ -1,7 +1,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 #include "core/common/FileBytes.h"
 #include "tests/support/RunAsNobody.h"
@@ -98,6 +101,23 @@ TEST(FileBytes, MappedFileThatShrinksReadsZerosInsteadOfCrashing) {
   ASSERT_EQ(file.Open(path), TFileAccess::Ok);
   EXPECT_EQ(file.Bytes(), std::string(4096, 'x'));
   EXPECT_FALSE(file.Changed());
+}
+
+TEST(FileBytesDeathTest, LostPagesOfOtherMappingsStillEndTheProcess) {
+  test::TempDir dir;
+  test::WriteFile(dir / "held.txt", std::string(2 << 20, 'h'));
+  test::WriteFile(dir / "foreign.txt", std::string(2 << 20, 'f'));
+  const auto touchLostPage = [&] {
+    TFileBytes held;  // puts the handler in place
+    if (held.Open(dir / "held.txt") != TFileAccess::Ok) return;
+    const int fd = open((dir / "foreign.txt").c_str(), O_RDONLY);
+    const auto* foreign =
+        static_cast<const volatile char*>(mmap(nullptr, 2 << 20, PROT_READ, MAP_SHARED, fd, 0));
+    if (ftruncate(open((dir / "foreign.txt").c_str(), O_WRONLY), 0) != 0) return;
+    std::printf("%c", foreign[1 << 20]);
+  };
+  // Killed by SIGBUS as without the handler (under a sanitizer, by its report).
+  EXPECT_DEATH(touchLostPage(), "");
 }
 
 TEST(FileBytes, FileWithoutReadPermissionIsUnreadable) {

@@ -1,9 +1,8 @@
-#include "core/filelist/CheckSums.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "core/filelist/CheckSums.h"
 #include "tests/support/TempDir.h"
 
 namespace kalvora {

@@ -1,8 +1,8 @@
-#include "core/filelist/DuplicateIndex.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "core/filelist/DuplicateIndex.h"
 
 namespace kalvora {
 namespace {

@@ -1,9 +1,9 @@
-#include "core/filelist/ValueFormat.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+
+#include "core/filelist/ValueFormat.h"
 
 namespace kalvora {
 namespace {
@@ -30,7 +30,7 @@ TEST(ValueFormat, FileSizeRule) {
       {1536, TSizeType::sizeTypeBestUnit, 3, true, &kEnglish, "1.500 KB"},
       {0, TSizeType::sizeTypeBestUnit, 3, true, &kEnglish, "0 Byte"},
       {1024, TSizeType::sizeTypeBestUnit, 3, true, &kEnglish, "1.000 KB"},
-      {1048575, TSizeType::sizeTypeBestUnit, 3, true, &kEnglish, "1,024.000 KB"},  // rounds, stays KB
+      {1048575, TSizeType::sizeTypeBestUnit, 2, true, &kEnglish, "1,024.00 KB"},  // rounds, stays KB
       {1048576, TSizeType::sizeTypeBestUnit, 1, true, &kEnglish, "1.0 MB"},
       {5368709120, TSizeType::sizeTypeBestUnit, 2, true, &kEnglish, "5.00 GB"},
       {int64_t{3} << 40, TSizeType::sizeTypeBestUnit, 0, true, &kEnglish, "3 TB"},
@@ -41,7 +41,8 @@ TEST(ValueFormat, FileSizeRule) {
   };
   for (const Case& c : cases) {
     const TFileSizeFormat size{c.type, c.decimals, c.unit};
-    EXPECT_EQ(Text([&](std::string& out) { AppendFileSize(out, c.bytes, size, *c.number); }), c.text) << c.bytes;
+    EXPECT_EQ(Text([&](std::string& out) { AppendFileSize(out, c.bytes, size, *c.number); }), c.text)
+        << c.bytes;
   }
 }
 
@@ -79,8 +80,11 @@ TEST(ValueFormat, DateFormatFromTheLocale) {
       {"%F", "yyyy-mm-dd", "yyyy-mm-dd hh:nn:ss"},
       {"%D", "mm/dd/yy", "mm/dd/yyyy hh:nn:ss"},
       {"%e/%-m/%Y", "d/m/yyyy", "dd/mm/yyyy hh:nn:ss"},
-      {"%Y\xE5\xB9\xB4%m\xE6\x9C\x88%d\xE6\x97\xA5", "yyyy\xE5\xB9\xB4mm\xE6\x9C\x88" "dd\xE6\x97\xA5",
-       "yyyy\xE5\xB9\xB4mm\xE6\x9C\x88" "dd\xE6\x97\xA5 hh:nn:ss"},
+      {"%Y\xE5\xB9\xB4%m\xE6\x9C\x88%d\xE6\x97\xA5",
+       "yyyy\xE5\xB9\xB4mm\xE6\x9C\x88"
+       "dd\xE6\x97\xA5",
+       "yyyy\xE5\xB9\xB4mm\xE6\x9C\x88"
+       "dd\xE6\x97\xA5 hh:nn:ss"},
       {"%a %d %b %Ey", " dd mm yy", " dd mm yyyy hh:nn:ss"},
   };
   for (const Case& c : cases) {
@@ -133,9 +137,15 @@ TEST(ValueFormat, DurationsAndCustomNumbers) {
       {[](std::string& o) { AppendUpToTwoDecimals(o, 0, kEnglish); }, ""},
       {[](std::string& o) { AppendInteger(o, -1234567, kEnglish); }, "-1,234,567"},
       {[](std::string& o) { AppendInteger(o, 999, kEnglish); }, "999"},
-      {[](std::string& o) { AppendInteger(o, 1000, TNumberFormat{"", "."}); }, "1000"},
-      {[](std::string& o) { AppendFixed(o, 1234.5, 2, true, TNumberFormat{"\xE2\x80\xAF", ","}); },
-       "1\xE2\x80\xAF" "234,50"},
+      {[](std::string& o) {
+         AppendInteger(o, 1000, TNumberFormat{"", "."});
+       },
+       "1000"},
+      {[](std::string& o) {
+         AppendFixed(o, 1234.5, 2, true, TNumberFormat{"\xE2\x80\xAF", ","});
+       },
+       "1\xE2\x80\xAF"
+       "234,50"},
   };
   for (const Case& c : cases) EXPECT_EQ(Text(c.append), c.text);
 }
@@ -143,7 +153,9 @@ TEST(ValueFormat, DurationsAndCustomNumbers) {
 TEST(ValueFormat, PackedFileDate) {
   // 2021-06-15 13:45:30: date (41 << 9) | (6 << 5) | 15, time (13 << 11) | (45 << 5) | 15.
   const int64_t packed = int64_t{(41 << 9) | (6 << 5) | 15} << 16 | ((13 << 11) | (45 << 5) | 15);
-  EXPECT_EQ(Text([&](std::string& o) { AppendDateTime(o, PackedFileDateToDateTime(packed), "yyyy-mm-dd hh:nn:ss"); }),
+  EXPECT_EQ(Text([&](std::string& o) {
+              AppendDateTime(o, PackedFileDateToDateTime(packed), "yyyy-mm-dd hh:nn:ss");
+            }),
             "2021-06-15 13:45:30");
   EXPECT_EQ(PackedFileDateToDateTime(0), 0);  // month 0 is no date
 }

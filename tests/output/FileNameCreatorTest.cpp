@@ -193,19 +193,18 @@ TEST(FileNameCreator, HugeExpansionsEnd) {
   creator.SetNameNew(percents);
   EXPECT_EQ(creator.BuildTargetPath("/in/a.txt"), "/in/" + percents + ".txt");
 
-  // Every folder names the next level twenty times: the text would grow twenty-fold per level.
+  // Every folder names the next level a thousand times, so each level would make the text a
+  // thousand times longer: the first replacement fits below the size limit, the second is not made.
   std::string source;
-  for (int level = 1; level <= 30; ++level) {
+  for (int level = 1; level <= 5; ++level) {
     source += '/';
-    for (int i = 0; i < 20; ++i) source += "%folder" + std::to_string(level + 1) + "%";
+    for (int i = 0; i < 1000; ++i) source += "%folder" + std::to_string(level + 1) + "%";
   }
   source += "/a.txt";
-  // Four levels fit below the size limit (20^4 copies of the fifth level's placeholder); the fifth
-  // replacement would not, so it is not made.
   creator.SetFolderNew("/out");
   creator.SetNameNew("%folder1%");
   std::string expected = "/out/";
-  for (int i = 0; i < 160000; ++i) expected += "%folder5%";
+  for (int i = 0; i < 1000; ++i) expected += "%folder2%";
   EXPECT_EQ(creator.BuildTargetPath(source), expected + ".txt");
 }
 

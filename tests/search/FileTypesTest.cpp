@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/frame/Languages.h"
+#include "core/search/FileFilterObjects.h"
 #include "core/search/FileTypes.h"
 
 namespace kalvora {
@@ -31,6 +33,23 @@ TEST(FileTypes, NamesAreFixedAndTextsFollowTheInterface) {
     EXPECT_EQ(FileTypeName(outside), "");
     EXPECT_EQ(FileTypeText(outside), "");
   }
+}
+
+TEST(FileTypes, TextsAndGroupCaptionsFollowALanguageSwitch) {
+  LoadLanguage(1);
+  const std::string german = FileTypeText(ftOther);
+  TFileExtensionFilterObj filter;
+  filter.ReCaption();
+  const std::string germanAllFiles = filter.StrAllFiles;
+  LoadLanguage(0);
+  EXPECT_NE(german, "Others");
+  EXPECT_FALSE(german.empty());
+  EXPECT_EQ(FileTypeName(ftOther), "Other");
+  EXPECT_EQ(FileTypeText(ftOther), "Others");
+  EXPECT_NE(germanAllFiles, "All Files");
+  filter.ReCaption();
+  EXPECT_EQ(filter.DialogFilterText(), "All Files|*.*");
+  EXPECT_EQ(filter.StrTextFiles, "Text Files");
 }
 
 }  // namespace

@@ -1,0 +1,95 @@
+#include "core/app/BatchReport.h"
+
+#include "core/common/Types.h"
+
+namespace kalvora {
+
+namespace {
+
+constexpr std::string_view kProgram = "kalvora: ";
+
+}  // namespace
+
+TBatchReport::TBatchReport(std::FILE* out, std::FILE* err) : out_(out), err_(err) {}
+
+void TBatchReport::Line(std::FILE* stream, std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+  std::fputc('\n', stream);
+}
+
+const std::string& TBatchReport::StatusTextOf(int32_t status) const {
+  return StatusText(Texts != nullptr ? *Texts : englishTexts_, status);
+}
+
+void TBatchReport::Warning(std::string_view text) {
+  line_.assign(kProgram).append("warning: ").append(text);
+  Line(err_, line_);
+}
+
+void TBatchReport::UnusableArgument(std::string_view text) {
+  unusableArgument_ = true;
+  line_.assign(kProgram).append(text);
+  Line(err_, line_);
+}
+
+void TBatchReport::NothingToConvert() {
+  nothingToConvert_ = true;
+  line_.assign(kProgram).append("nothing to convert");
+  Line(err_, line_);
+}
+
+void TBatchReport::Planned(int32_t /*row*/, const std::string& source, const std::string& target,
+                           std::string_view details) {
+  ++planned_;
+  line_.assign(source).append(" -> ").append(target).append(" [").append(details).append("]");
+  Line(out_, line_);
+}
+
+void TBatchReport::Start(int32_t fileCount, bool /*showProgress*/) {
+  fileCount_ = fileCount;
+}
+
+bool TBatchReport::Canceled() {
+  if (Interrupt != nullptr && *Interrupt != 0) interrupted_ = true;
+  return interrupted_;
+}
+
+void TBatchReport::FileDone(int32_t /*row*/, const std::string& source, const std::string& target,
+                            int32_t status) {
+  if (!IsSuccessStatus(status)) {
+    ++failed_;
+    line_.assign(source).append(": ").append(StatusTextOf(status));
+    Line(err_, line_);
+    return;
+  }
+  ++(status == fsModified ? modified_ : notModified_);
+  if (!Verbose) return;
+  line_.assign(source).append(" -> ").append(target).append(" [").append(StatusTextOf(status)).append("]");
+  Line(out_, line_);
+}
+
+void TBatchReport::PrintSummary() {
+  if (nothingToConvert_) return;
+  std::string summary(kProgram);
+  if (DryRun) {
+    summary += "dry run: " + std::to_string(planned_) + " of " + std::to_string(fileCount_) +
+               " files would be converted, nothing was written";
+  } else {
+    summary += std::to_string(modified_ + notModified_) + " of " + std::to_string(fileCount_) +
+               " files converted (" + std::to_string(modified_) + " modified, " +
+               std::to_string(notModified_) + " not modified)";
+  }
+  summary += ", " + std::to_string(failed_) + " failed";
+  if (interrupted_) summary += "; interrupted, the other files were left as they were";
+  Line(err_, summary);
+  std::fflush(out_);
+  std::fflush(err_);
+}
+
+int TBatchReport::ExitStatus() const {
+  if (failed_ > 0 || interrupted_) return kExitFileFailed;
+  if (unusableArgument_ || nothingToConvert_) return kExitUsage;
+  return kExitSuccess;
+}
+
+}  // namespace kalvora

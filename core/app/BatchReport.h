@@ -1,0 +1,68 @@
+// TBatchReport: what a batch run tells the console and its exit status. Every file that did not
+// succeed gets one line on the error stream, "path: status text"; warnings and unusable arguments
+// get a line each; a summary line ends the run. With Verbose every converted file gets a line on the
+// output stream, and a dry run prints its plan there, one line per file. Exit status: 1 when a file
+// failed or the run was interrupted, else 2 when an argument was unusable or nothing was to be
+// converted, else 0.
+//
+// It follows the run as its IConversionProgress; Canceled answers the interrupt flag that the
+// signal handler sets. User-interface thread only.
+#pragma once
+
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "core/app/ConversionProgress.h"
+#include "core/filelist/CellText.h"
+
+namespace kalvora {
+
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitFileFailed = 1;
+inline constexpr int kExitUsage = 2;
+
+class TBatchReport final : public IConversionProgress {
+ public:
+  TBatchReport(std::FILE* out, std::FILE* err);
+
+  bool Verbose = false;
+  bool DryRun = false;
+  const TCellTexts* Texts = nullptr;  // status texts; English ones when not set
+  const volatile std::sig_atomic_t* Interrupt = nullptr;
+
+  void Warning(std::string_view text);
+  // An argument that could not be used; the exit status becomes 2 unless a file failed.
+  void UnusableArgument(std::string_view text);
+  void NothingToConvert();
+  // Dry run: what would be done with one file.
+  void Planned(int32_t row, const std::string& source, const std::string& target, std::string_view details);
+
+  void Start(int32_t fileCount, bool showProgress) override;
+  bool Canceled() override;
+  void FileDone(int32_t row, const std::string& source, const std::string& target, int32_t status) override;
+
+  void PrintSummary();
+  [[nodiscard]] int ExitStatus() const;
+
+ private:
+  void Line(std::FILE* stream, std::string_view text);
+  [[nodiscard]] const std::string& StatusTextOf(int32_t status) const;
+
+  std::FILE* out_;
+  std::FILE* err_;
+  TCellTexts englishTexts_;
+  int32_t fileCount_ = 0;
+  int32_t modified_ = 0;
+  int32_t notModified_ = 0;
+  int32_t failed_ = 0;
+  int32_t planned_ = 0;
+  bool interrupted_ = false;
+  bool unusableArgument_ = false;
+  bool nothingToConvert_ = false;
+  std::string line_;  // reused for every line
+};
+
+}  // namespace kalvora

@@ -1,0 +1,138 @@
+#include "core/app/ConversionRun.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <utility>
+
+namespace kalvora {
+
+namespace {
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// One folder per file system among the given ones, and for each folder the index of its entry.
+struct TFileSystems {
+  std::vector<std::string> Folders;  // one folder on each file system
+  std::vector<dev_t> Devices;
+  std::vector<bool> Synced;
+
+  size_t IndexOf(const std::string& folder) {
+    struct stat st {};
+    if (stat(folder.c_str(), &st) != 0) st.st_dev = 0;
+    for (size_t i = 0; i < Devices.size(); ++i)
+      if (Devices[i] == st.st_dev) return i;
+    Folders.push_back(folder);
+    Devices.push_back(st.st_dev);
+    Synced.push_back(false);
+    return Devices.size() - 1;
+  }
+  void SyncAll() {
+    for (size_t i = 0; i < Folders.size(); ++i) Synced[i] = SyncFileSystemOf(Folders[i]);
+  }
+};
+
+}  // namespace
+
+TConversionRun::TConversionRun(TTextConverterObj& converter, TStatusEvent onStatus, TOpenEvent onOpen)
+    : converter_(converter), onStatus_(std::move(onStatus)), onOpen_(std::move(onOpen)) {}
+
+TConversionRun::~TConversionRun() {
+  Abandon();
+}
+
+bool TConversionRun::MeetsPending(const TConversionJob& job) const {
+  return !pendingPaths_.empty() && (pendingPaths_.contains(job.Source) || pendingPaths_.contains(job.Target));
+}
+
+void TConversionRun::Finish(const TConversionJob& job, int32_t status) {
+  if (onStatus_) onStatus_(job, status);
+}
+
+void TConversionRun::DeleteSourceOf(const TConversionJob& job) const {
+  struct stat source {};
+  struct stat target {};
+  if (stat(job.Source.c_str(), &source) != 0 || stat(job.Target.c_str(), &target) != 0) return;
+  if (source.st_dev == target.st_dev && source.st_ino == target.st_ino) return;
+  unlink(job.Source.c_str());
+}
+
+void TConversionRun::Convert(TConversionJob job) {
+  if (MeetsPending(job)) Flush();
+  if (!converter_.LoadFromFile(job.Source)) {
+    Finish(job, converter_.LastLoadAccess() == TFileAccess::Missing ? fsSourceNotFound : fsLoadingFailed);
+    return;
+  }
+  auto pending = std::make_unique<TPending>();
+  const int32_t status = converter_.WriteToFile(job.Target, pending->File);
+  if (!IsSuccessStatus(status) || pending->File.FinalPath().empty()) {
+    Finish(job, status);
+    return;
+  }
+  if (!pending->File.ReplacesExisting() && !job.DeleteSource) {
+    // A new file that replaces nothing and deletes nothing gains nothing from a sync.
+    if (pending->File.Commit(TSaveSync::Each) != TSaveResult::Ok) {
+      Finish(job, fsSavingFailed);
+      return;
+    }
+    if (job.OpenTarget && onOpen_) onOpen_(job.Target);
+    Finish(job, status);
+    return;
+  }
+  pending->Status = status;
+  pendingPaths_.insert(job.Source);
+  pendingPaths_.insert(job.Target);
+  pendingPaths_.insert(pending->File.FinalPath());
+  pendingBytes_ += converter_.OriginalText().size();
+  pending->Job = std::move(job);
+  pending_.push_back(std::move(pending));
+  if (pending_.size() >= MaxGroupFiles || pendingBytes_ >= MaxGroupBytes) Flush();
+}
+
+void TConversionRun::Flush() {
+  if (pending_.empty()) return;
+  TFileSystems fileSystems;
+  std::vector<size_t> fileSystemOf;
+  fileSystemOf.reserve(pending_.size());
+  for (const auto& pending : pending_)
+    fileSystemOf.push_back(fileSystems.IndexOf(FolderOf(pending->File.FinalPath())));
+  fileSystems.SyncAll();
+
+  bool anyDeletion = false;
+  for (size_t i = 0; i < pending_.size(); ++i) {
+    TPending& pending = *pending_[i];
+    if (!fileSystems.Synced[fileSystemOf[i]]) {
+      pending.File.Abort();
+      pending.Status = fsSavingFailed;
+    } else if (pending.File.Commit(TSaveSync::Caller) != TSaveResult::Ok) {
+      pending.Status = fsSavingFailed;
+    }
+    anyDeletion = anyDeletion || (pending.Job.DeleteSource && IsSuccessStatus(pending.Status));
+  }
+  // The renames must be durable before a source goes.
+  if (anyDeletion) fileSystems.SyncAll();
+
+  for (size_t i = 0; i < pending_.size(); ++i) {
+    const TPending& pending = *pending_[i];
+    if (IsSuccessStatus(pending.Status)) {
+      if (pending.Job.DeleteSource && fileSystems.Synced[fileSystemOf[i]]) DeleteSourceOf(pending.Job);
+      if (pending.Job.OpenTarget && onOpen_) onOpen_(pending.Job.Target);
+    }
+    Finish(pending.Job, pending.Status);
+  }
+  pending_.clear();
+  pendingPaths_.clear();
+  pendingBytes_ = 0;
+}
+
+void TConversionRun::Abandon() {
+  pending_.clear();  // each TSafeSaveFile removes its temporary file
+  pendingPaths_.clear();
+  pendingBytes_ = 0;
+}
+
+}  // namespace kalvora

@@ -1,0 +1,76 @@
+// TConversionRun: the file-by-file part of a conversion run. Each file is loaded and written by the
+// run's text converter; then the source is deleted and the target opened when asked, and the final
+// status is reported.
+//
+// Durability is bought once per group, not per file: a file that replaces an existing one, or whose
+// source is to be deleted, stays a complete temporary file in the pending group until the group is
+// flushed: one sync of each file system involved, the renames in order, and (when sources are to
+// be deleted) one more sync before any source is removed. A new file that deletes nothing is
+// renamed at once. A file whose source or target is a path of the pending group flushes the group
+// first, so the outcome equals converting one file after the other. A source is deleted only when
+// its target is stored, synced and another file than the source (device and inode).
+//
+// Abandon (also the destructor) removes every pending temporary file and reports nothing for those
+// rows. User-interface thread only; one run at a time per converter.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "core/common/SafeSave.h"
+#include "core/engine/TextConverterObjects.h"
+
+namespace kalvora {
+
+struct TConversionJob {
+  int32_t Row = 0;
+  std::string Source;
+  std::string Target;
+  bool DeleteSource = false;
+  bool OpenTarget = false;
+};
+
+class TConversionRun {
+ public:
+  using TStatusEvent = std::function<void(const TConversionJob& AJob, int32_t AStatus)>;
+  using TOpenEvent = std::function<void(const std::string& APath)>;
+
+  TConversionRun(TTextConverterObj& converter, TStatusEvent onStatus, TOpenEvent onOpen);
+  ~TConversionRun();
+  TConversionRun(const TConversionRun&) = delete;
+  TConversionRun& operator=(const TConversionRun&) = delete;
+
+  // Groups are flushed when they reach either limit.
+  size_t MaxGroupFiles = 256;
+  size_t MaxGroupBytes = size_t{64} << 20;
+
+  void Convert(TConversionJob job);
+  void Flush();
+  void Abandon();
+  [[nodiscard]] size_t PendingCount() const { return pending_.size(); }
+
+ private:
+  struct TPending {
+    TConversionJob Job;
+    int32_t Status = 0;
+    TSafeSaveFile File;
+  };
+
+  [[nodiscard]] bool MeetsPending(const TConversionJob& job) const;
+  void Finish(const TConversionJob& job, int32_t status);
+  void DeleteSourceOf(const TConversionJob& job) const;
+
+  TTextConverterObj& converter_;
+  TStatusEvent onStatus_;
+  TOpenEvent onOpen_;
+  std::vector<std::unique_ptr<TPending>> pending_;
+  std::unordered_set<std::string> pendingPaths_;
+  size_t pendingBytes_ = 0;
+};
+
+}  // namespace kalvora

@@ -1,0 +1,70 @@
+#include "core/app/InfoReport.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "core/common/FileBytes.h"
+#include "core/engine/EncodingCatalogue.h"
+#include "core/engine/LineBreaks.h"
+#include "core/engine/TextInfo.h"
+#include "core/search/FileFinderObjects.h"
+
+namespace kalvora {
+
+namespace {
+
+bool IsFolder(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+TStrArray FilesBelow(const std::string& folder) {
+  TFileFinderObj finder(folder, /*recursive=*/true);
+  finder.IncludeHidden = false;
+  finder.CollectDetails = false;
+  finder.Execute();
+  std::sort(finder.Files.begin(), finder.Files.end());
+  return std::move(finder.Files);
+}
+
+void WriteFileLine(const std::string& path, std::string_view bytes, std::ostream& out) {
+  TTextInfo info;
+  const bool isText = info.ReadInfoOfBytes(bytes);
+  out << (isText ? GetCodePageIsoName(info.CodePage) : "BINARY") << '\t' << (info.HasBOM ? "Yes" : "No")
+      << '\t' << (isText ? GetLineBreakIsoName(info.LineBreak) : "BINARY") << '\t' << info.LineCount << '\t'
+      << info.CharCount << '\t' << info.WordCount << '\t' << bytes.size() << '\t' << path << '\n';
+}
+
+}  // namespace
+
+int WriteInfoReport(const TStrArray& paths, std::ostream& out, std::ostream& err) {
+  out << "Encoding\tBOM\tLineBreak\tLines\tCharacters\tWords\tSize\tPath\n";
+  int status = 0;
+  TFileBytes file;
+  auto report = [&](const std::string& path) {
+    switch (file.Open(path)) {
+      case TFileAccess::Ok:
+        WriteFileLine(path, file.Bytes(), out);
+        return;
+      case TFileAccess::Missing:
+        err << path << ": no such file or folder\n";
+        break;
+      case TFileAccess::Unreadable:
+        err << path << ": cannot be read\n";
+        break;
+    }
+    status = 1;
+  };
+  for (const std::string& path : paths) {
+    if (IsFolder(path)) {
+      for (const std::string& file_path : FilesBelow(path)) report(file_path);
+    } else {
+      report(path);
+    }
+  }
+  file.Close();
+  return status;
+}
+
+}  // namespace kalvora

@@ -1,0 +1,106 @@
+#include "core/frame/CommandLine.h"
+
+#include <sys/stat.h>
+
+#include "core/frame/SettingsProfiles.h"
+
+namespace kalvora {
+
+namespace {
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
+  while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
+  return text;
+}
+
+std::string_view WithoutTrailingSeparators(std::string_view path) {
+  while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
+  return path;
+}
+
+std::string PatternOf(std::string_view value) {
+  value = Trimmed(value);
+  if (value.empty() || value == "keep") return std::string(kKeepPattern);
+  return std::string(value);
+}
+
+}  // namespace
+
+TArgumentKind ClassifyArgument(std::string_view argument, std::string_view settingsExtension) {
+  if (HasSettingsExtension(argument, settingsExtension)) return akSettingsFile;
+  struct stat st {};
+  if (!argument.empty() && stat(std::string(argument).c_str(), &st) == 0)
+    return S_ISDIR(st.st_mode) ? akFolder : akFile;
+  if (argument == "-batch" || argument == "-cl") return akBatchSwitch;
+  if (argument.find('=') == std::string_view::npos) return akParameter;
+  return akKeyValue;
+}
+
+TCommandLine SplitCommandLine(const TStrArray& arguments, std::string_view settingsExtension,
+                              const TKeyValueArrayObj& standardKeys) {
+  TCommandLine result;
+  result.KeyValues.AppendAll(standardKeys);
+  for (const std::string& argument : arguments) {
+    switch (ClassifyArgument(argument, settingsExtension)) {
+      case akSettingsFile:
+        result.SettingsFiles.push_back(argument);
+        break;
+      case akFolder:
+        result.Folders.emplace_back(WithoutTrailingSeparators(argument));
+        break;
+      case akFile:
+        result.Files.push_back(argument);
+        break;
+      case akBatchSwitch:
+        result.BatchSwitch = true;
+        break;
+      case akParameter:
+        result.Parameters.push_back(argument);
+        break;
+      case akKeyValue: {
+        const size_t eq = argument.find('=');
+        result.KeyValues.Set(std::string_view(argument).substr(0, eq),
+                             std::string_view(argument).substr(eq + 1));
+        break;
+      }
+    }
+  }
+  return result;
+}
+
+TBatchFolderSearch BatchFolderSearchOf(const TKeyValueArrayObj& keyValues) {
+  TBatchFolderSearch search;
+  search.NameFilter = Trimmed(keyValues.Get("filter-name"));
+  search.ExtensionFilter = Trimmed(keyValues.Get("filter-ext"));
+  search.NameFilterIsRegex = IsTrueValue(keyValues.Get("filter-name-regex"));
+  search.NameFilterMatchCase = IsTrueValue(keyValues.Get("filter-name-matchcase"));
+  search.SearchSubDirectories = IsTrueValue(keyValues.Get("search-subdirs"));
+  search.AddHiddenFiles = IsTrueValue(keyValues.Get("filter-hiddenfiles"));
+  search.AddOnlyTextFiles = IsTrueValue(keyValues.Get("filter-onlytextfiles"));
+  return search;
+}
+
+TBatchStorage BatchStorageOf(const TKeyValueArrayObj& keyValues) {
+  TBatchStorage storage;
+  storage.Folder = PatternOf(keyValues.Get("save-folder"));
+  storage.Name = PatternOf(keyValues.Get("save-name"));
+  storage.Format = PatternOf(keyValues.Get("save-format"));
+  if (storage.Format == kKeepPattern) storage.Format = PatternOf(keyValues.Get("save-ext"));
+  storage.OpenFileAfterCreating = IsTrueValue(keyValues.Get("openfile"));
+  storage.DeleteOriginalFile = IsTrueValue(keyValues.Get("delfile"));
+  storage.TargetPath = Trimmed(keyValues.Get("save"));
+  return storage;
+}
+
+void AddBatchInput(const TCommandLine& commandLine, ICommandLineFileList& fileList) {
+  fileList.PrepareBatchAdding();
+  for (const std::string& file : commandLine.Files) fileList.AddPath(file, false);
+  if (commandLine.Folders.empty()) return;
+  const TBatchFolderSearch search = BatchFolderSearchOf(commandLine.KeyValues);
+  fileList.ApplyFolderSearch(search);
+  for (const std::string& folder : commandLine.Folders)
+    fileList.AddFolder(folder, search.SearchSubDirectories, true);
+}
+
+}  // namespace kalvora

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/app/ConversionRun.h"
+#include "tests/support/TempDir.h"
+
+namespace kalvora {
+namespace {
+
+using test::FileExists;
+using test::ReadFile;
+using test::TempDir;
+using test::WriteFile;
+
+bool NoTemporaryFilesIn(const std::string& folder) {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+    if (entry.path().filename().string().find(".kvtmp-") != std::string::npos) return false;
+  return true;
+}
+
+class ConversionRunTest : public testing::Test {
+ protected:
+  ConversionRunTest()
+      : run_(
+            converter_,
+            [this](const TConversionJob& job, int32_t status) { done_.emplace_back(job.Row, status); },
+            [this](const std::string& path) { opened_.push_back(path); }) {
+    converter_.LineBreakWrite = lbLF;
+  }
+
+  TConversionJob Job(int32_t row, std::string_view source, std::string_view target, bool deleteSource = false,
+                     bool open = false) {
+    return {row, dir_ / source, dir_ / target, deleteSource, open};
+  }
+
+  TempDir dir_;
+  TTextConverterObj converter_;
+  std::vector<std::pair<int32_t, int32_t>> done_;
+  TStrArray opened_;
+  TConversionRun run_;
+};
+
+TEST_F(ConversionRunTest, ReplacedFilesWaitForTheGroupThenAllArrive) {
+  WriteFile(dir_ / "a.txt", "a\r\n");
+  WriteFile(dir_ / "b.txt", "b\r\n");
+  run_.Convert(Job(0, "a.txt", "a.txt"));
+  run_.Convert(Job(1, "b.txt", "b.txt", false, true));
+  EXPECT_EQ(run_.PendingCount(), 2u);
+  EXPECT_TRUE(done_.empty());
+  EXPECT_EQ(ReadFile(dir_ / "a.txt"), "a\r\n");  // still the old content
+  run_.Flush();
+  EXPECT_EQ(done_, (std::vector<std::pair<int32_t, int32_t>>{{0, fsModified}, {1, fsModified}}));
+  EXPECT_EQ(ReadFile(dir_ / "a.txt"), "a\n");
+  EXPECT_EQ(ReadFile(dir_ / "b.txt"), "b\n");
+  EXPECT_EQ(opened_, TStrArray{dir_ / "b.txt"});
+  EXPECT_TRUE(NoTemporaryFilesIn(dir_.Path()));
+}
+
+TEST_F(ConversionRunTest, NewFilesThatDeleteNothingArriveAtOnce) {
+  WriteFile(dir_ / "a.txt", "a\r\n");
+  run_.Convert(Job(0, "a.txt", "out/a.txt", false, true));
+  EXPECT_EQ(run_.PendingCount(), 0u);
+  EXPECT_EQ(done_, (std::vector<std::pair<int32_t, int32_t>>{{0, fsModified}}));
+  EXPECT_EQ(ReadFile(dir_ / "out/a.txt"), "a\n");
+  EXPECT_EQ(opened_, TStrArray{dir_ / "out/a.txt"});
+}
+
+TEST_F(ConversionRunTest, AFileThatReadsAPendingTargetSeesItsNewContent) {
+  // Row 0 writes b.txt, row 1 reads b.txt: one after the other, row 1 converts row 0's result.
+  WriteFile(dir_ / "a.txt", "from a\r\n");
+  WriteFile(dir_ / "b.txt", "old b\r\n");
+  converter_.LineBreakWrite = lbCR;
+  run_.Convert(Job(0, "a.txt", "b.txt"));
+  converter_.LineBreakWrite = lbLF;
+  run_.Convert(Job(1, "b.txt", "c.txt"));
+  run_.Flush();
+  EXPECT_EQ(ReadFile(dir_ / "b.txt"), "from a\r");
+  EXPECT_EQ(ReadFile(dir_ / "c.txt"), "from a\n");
+}
+
+TEST_F(ConversionRunTest, ATargetThatIsAPendingSourceToDeleteFlushesFirst) {
+  // Row 0 converts a.txt into b.txt and deletes a.txt; row 1 then writes a new a.txt, which must stay.
+  WriteFile(dir_ / "a.txt", "a\r\n");
+  WriteFile(dir_ / "x.txt", "x\r\n");
+  run_.Convert(Job(0, "a.txt", "b.txt", true));
+  run_.Convert(Job(1, "x.txt", "a.txt"));
+  run_.Flush();
+  EXPECT_EQ(ReadFile(dir_ / "b.txt"), "a\n");
+  EXPECT_EQ(ReadFile(dir_ / "a.txt"), "x\n");
+}
+
+TEST_F(ConversionRunTest, SourcesAreDeletedOnlyWhenTheTargetIsAnotherStoredFile) {
+  WriteFile(dir_ / "new.txt", "n\r\n");
+  WriteFile(dir_ / "same.txt", "s\r\n");
+  WriteFile(dir_ / "blocker", "a file where a folder is needed");
+  WriteFile(dir_ / "failing.txt", "f\r\n");
+  std::filesystem::create_symlink(dir_ / "same.txt", dir_ / "link.txt");
+  run_.Convert(Job(0, "new.txt", "new-out.txt", true));
+  run_.Convert(Job(1, "same.txt", "link.txt", true));
+  run_.Convert(Job(2, "failing.txt", "blocker/out.txt", true));
+  run_.Flush();
+  EXPECT_FALSE(FileExists(dir_ / "new.txt"));
+  EXPECT_EQ(ReadFile(dir_ / "new-out.txt"), "n\n");
+  EXPECT_EQ(ReadFile(dir_ / "same.txt"), "s\n");  // written through the link, so it is the target
+  EXPECT_EQ(ReadFile(dir_ / "failing.txt"), "f\r\n");
+  EXPECT_EQ(done_, (std::vector<std::pair<int32_t, int32_t>>{
+                       {2, fsSavingFailed}, {0, fsModified}, {1, fsModified}}));
+}
+
+TEST_F(ConversionRunTest, SourcesThatCannotBeReadGetTheirStatusAtOnce) {
+  std::filesystem::create_directories(dir_ / "folder.txt");
+  run_.Convert(Job(0, "missing.txt", "missing.txt"));
+  run_.Convert(Job(1, "folder.txt", "out.txt"));
+  EXPECT_EQ(done_, (std::vector<std::pair<int32_t, int32_t>>{{0, fsSourceNotFound}, {1, fsLoadingFailed}}));
+}
+
+TEST_F(ConversionRunTest, AbandonRollsBackThePendingGroup) {
+  WriteFile(dir_ / "a.txt", "a\r\n");
+  WriteFile(dir_ / "b.txt", "b\r\n");
+  run_.Convert(Job(0, "a.txt", "a.txt"));
+  run_.Convert(Job(1, "b.txt", "out.txt", true));
+  run_.Abandon();
+  run_.Flush();
+  EXPECT_TRUE(done_.empty());
+  EXPECT_EQ(ReadFile(dir_ / "a.txt"), "a\r\n");
+  EXPECT_EQ(ReadFile(dir_ / "b.txt"), "b\r\n");
+  EXPECT_FALSE(FileExists(dir_ / "out.txt"));
+  EXPECT_TRUE(NoTemporaryFilesIn(dir_.Path()));
+}
+
+TEST_F(ConversionRunTest, AFullGroupIsFlushedWithoutWaiting) {
+  run_.MaxGroupFiles = 2;
+  for (const char* name : {"1.txt", "2.txt", "3.txt"}) WriteFile(dir_ / name, "x\r\n");
+  run_.Convert(Job(0, "1.txt", "1.txt"));
+  run_.Convert(Job(1, "2.txt", "2.txt"));
+  EXPECT_EQ(done_.size(), 2u);
+  run_.Convert(Job(2, "3.txt", "3.txt"));
+  EXPECT_EQ(run_.PendingCount(), 1u);
+}
+
+}  // namespace
+}  // namespace kalvora
