@@ -68,7 +68,13 @@ void TConversionRun::Convert(TConversionJob job) {
     return;
   }
   auto pending = std::make_unique<TPending>();
-  const int32_t status = converter_.WriteToFile(job.Target, pending->File);
+  int32_t status = converter_.WriteToFile(job.Target, pending->File);
+  if (status == fsSavingFailed && !pending_.empty()) {
+    // The pending group may hold the room this file lacks (a full disk): its renames free the old
+    // contents, so finish it and try once more.
+    Flush();
+    status = converter_.WriteToFile(job.Target, pending->File);
+  }
   if (!IsSuccessStatus(status) || pending->File.FinalPath().empty()) {
     Finish(job, status);
     return;

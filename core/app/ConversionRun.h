@@ -8,7 +8,9 @@
 // be deleted) one more sync before any source is removed. A new file that deletes nothing is
 // renamed at once. A file whose source or target is a path of the pending group flushes the group
 // first, so the outcome equals converting one file after the other. A source is deleted only when
-// its target is stored, synced and another file than the source (device and inode).
+// its target is stored, synced and another file than the source (device and inode). A file that
+// cannot be written while a group is pending is tried once more after the group is flushed, since
+// the group's renames free the space of the contents they replace.
 //
 // Abandon (also the destructor) removes every pending temporary file and reports nothing for those
 // rows. User-interface thread only; one run at a time per converter.

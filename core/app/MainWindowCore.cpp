@@ -343,6 +343,7 @@ void TMainWindowCore::RunConversion(bool showProgress, bool onlySelected,
 }
 
 std::string TMainWindowCore::TargetPathPreview(int32_t index) {
+  if (!fileList_.IsValidIndex(index)) return Txt(kTxtError);
   ssc_.FileInfoFileNumber = index + 1;
   ssc_.FileInfoFileCount = fileList_.GetCount();
   std::string target;

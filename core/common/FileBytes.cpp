@@ -6,9 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <exception>
 #include <mutex>
 
 namespace kalvora {
@@ -19,6 +21,8 @@ namespace {
 constexpr off_t kMapThreshold = off_t{1} << 20;
 // The first read of a file whose size the system reports as 0 (procfs); the buffer doubles on.
 constexpr size_t kMinReadSize = size_t{4} << 10;
+// The most a first read asks for when the file could not be mapped.
+constexpr size_t kMaxFirstRead = size_t{64} << 20;
 
 // A file that shrinks while it is mapped raises SIGBUS on the pages it lost. The handler maps a
 // page of zeros in their place and marks the mapping, so a reader sees zeros (and Changed says
@@ -159,10 +163,11 @@ bool TFileBytes::Map(int fd, size_t size) {
   return true;
 }
 
-TFileAccess TFileBytes::Read(int fd, size_t expectedSize) {
+TFileAccess TFileBytes::Read(int fd, size_t expectedSize) try {
   // One byte beyond the expected size, so the end of an unchanged file shows on the second read;
-  // a file that grew meanwhile is read on until its end.
-  const size_t wanted = expectedSize > 0 ? expectedSize + 1 : kMinReadSize;
+  // a file that grew meanwhile is read on until its end. Sizes the system invents for special
+  // files (procfs reports 0 or terabytes) are not trusted beyond a first step.
+  const size_t wanted = expectedSize > 0 ? std::min(expectedSize, kMaxFirstRead) + 1 : kMinReadSize;
   if (buffer_.size() < wanted) buffer_.resize(wanted);
   size_t got = 0;
   for (;;) {
@@ -179,6 +184,9 @@ TFileAccess TFileBytes::Read(int fd, size_t expectedSize) {
   data_ = buffer_.data();
   size_ = got;
   return TFileAccess::Ok;
+} catch (const std::exception&) {
+  // Only the buffer can throw: the content does not fit in memory.
+  return TFileAccess::Unreadable;
 }
 
 }  // namespace kalvora

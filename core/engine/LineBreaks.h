@@ -43,7 +43,7 @@ TStrArray SplitTextAtLineBreaks(std::string_view text);
 // The converter's rule: read choice R, write choice W, detected type D. Returns false (and leaves
 // out untouched) when nothing is to be converted; otherwise out receives the converted text, so
 // out must not be the buffer that text views.
-bool ConvertLineBreakText(std::string_view text, uint32_t readChoice, uint32_t writeChoice,
-                          uint32_t detected, std::string& out);
+bool ConvertLineBreakText(std::string_view text, uint32_t readChoice, uint32_t writeChoice, uint32_t detected,
+                          std::string& out);
 
 }  // namespace kalvora

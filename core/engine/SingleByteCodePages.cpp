@@ -8,24 +8,30 @@
 #include "core/engine/CodecSupport.h"
 #include "core/engine/EncodingCatalogue.h"
 #include "core/engine/SingleByteCodePageTables.h"
-#include "core/engine/TwoByteSteps.h"
+#include "core/engine/UtfVectorSteps.h"
+
+#if defined(KALVORA_VECTOR_STEPS)
+#include <immintrin.h>
+#endif
 
 namespace kalvora {
 
 using TByteTable = std::array<char16_t, 256>;
 
-// Encoding looks a character up as an entry kMapped | byte, or 0 for none: below U+0800 (ASCII,
-// Latin, Greek, Cyrillic) in one flat table, above it through a two-level index over the BMP,
-// where the high byte of the code point picks one of a few pages (page 0 maps nothing).
+// Encoding looks a character up as an entry: kMapped | its byte, or "?" for a character the page
+// cannot hold. Below U+0800 (ASCII, Latin, Greek, Cyrillic) in one flat table, above it through a
+// two-level index over the BMP, where the high byte of the code point picks one of a few pages
+// (page 0 holds no character).
 inline constexpr uint32_t kLowEnd = 0x800;
 inline constexpr size_t kMaxPages = 8;
 inline constexpr uint16_t kMapped = 0x100;
+inline constexpr uint16_t kUnmapped = '?';
 
 struct TSingleByteCodePage {
   // The UTF-8 of each byte in the first 3 bytes of memory order, its length in the last.
   std::array<uint32_t, 256> Utf8{};
   size_t MaxUtf8Length = 1;
-  std::array<uint16_t, kLowEnd> Low{};
+  std::array<uint16_t, kLowEnd + 1> Low{};  // one more, as a 4-byte gather reads past the last
   std::array<uint8_t, 256> PageOf{};
   std::array<std::array<uint16_t, 256>, kMaxPages> Pages{};
 };
@@ -35,6 +41,8 @@ namespace {
 // withNonAscii false builds the 7-bit ASCII page: read like the table, written with ASCII only.
 constexpr TSingleByteCodePage BuildPage(const TByteTable& table, bool withNonAscii) {
   TSingleByteCodePage page;
+  page.Low.fill(kUnmapped);
+  for (auto& entries : page.Pages) entries.fill(kUnmapped);
   size_t pagesUsed = 1;  // page 0 stays empty
   for (size_t byte = 0; byte < 256; ++byte) {
     const uint32_t cp = table[byte];
@@ -130,13 +138,12 @@ namespace {
 // Writes the byte of an entry, or what becomes of a character the page cannot hold; no branch on
 // the character, as the text's mix of ASCII and other letters is hard to predict.
 inline uint8_t* PutEntry(uint8_t* d, uint32_t entry, bool question) {
-  const bool mapped = entry != 0;
-  *d = mapped ? static_cast<uint8_t>(entry) : '?';
-  return d + (mapped || question);
+  *d = static_cast<uint8_t>(entry);
+  return d + ((entry >> 8) | question);
 }
 
 inline uint8_t* PutChar(uint8_t* d, uint32_t cp, const TSingleByteCodePage& page, bool question) {
-  uint32_t entry = 0;
+  uint32_t entry = kUnmapped;
   if (cp < kLowEnd) {
     entry = page.Low[cp];
   } else if (cp <= 0xFFFF) {
@@ -145,8 +152,31 @@ inline uint8_t* PutChar(uint8_t* d, uint32_t cp, const TSingleByteCodePage& page
   return PutEntry(d, entry, question);
 }
 
+using codec::TVectorLevel;
+
+#if defined(KALVORA_VECTOR_STEPS)
+// The bytes of chars units below U+0800 looked up at once. False, with nothing written, when one
+// of them cannot be held and is to be left out.
+__attribute__((target("avx2"))) inline bool GatherEntries(const TSingleByteCodePage& page, __m128i units,
+                                                          uint32_t chars, bool question, uint8_t*& d) {
+  const __m256i entries = _mm256_and_si256(
+      _mm256_i32gather_epi32(reinterpret_cast<const int*>(page.Low.data()), _mm256_cvtepu16_epi32(units), 2),
+      _mm256_set1_epi32(0xFFFF));
+  const auto mapped = static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(
+      _mm256_slli_epi32(entries, 31 - 8))));  // kMapped to the sign bit
+  const uint32_t valid = (1u << chars) - 1;
+  if (!question && (mapped & valid) != valid) return false;
+  const __m256i words = _mm256_permute4x64_epi64(_mm256_packus_epi32(entries, entries), 0x08);
+  const __m128i bytes = _mm_packus_epi16(_mm256_castsi256_si128(_mm256_and_si256(words, _mm256_set1_epi16(0xFF))),
+                                         _mm_setzero_si128());
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(d), bytes);
+  d += chars;
+  return true;
+}
+#endif
+
 // Room for a byte per byte of text at d; returns the end of what was written.
-template <bool kSsse3>
+template <TVectorLevel kLevel>
 uint8_t* Utf8ToSingleByte(const uint8_t* p, const uint8_t* end, const TSingleByteCodePage& page,
                           bool question, uint8_t* d) {
   while (p < end) {
@@ -164,17 +194,22 @@ uint8_t* Utf8ToSingleByte(const uint8_t* p, const uint8_t* end, const TSingleByt
 #endif
     while (p < end && *p < 0x80) *d++ = *p++;
     while (p < end && *p >= 0x80) {
-#if defined(KALVORA_TWO_BYTE_STEPS)
-      if constexpr (kSsse3) {
+#if defined(KALVORA_VECTOR_STEPS)
+      if constexpr (kLevel != TVectorLevel::Sse2) {
         if (end - p >= 16) {
-          const codec::TUnitsStep step = codec::Utf8ToUnitsStep(p);
+          const codec::TUnitsStep step = codec::Utf8TwoByteStep(p);
           if (step.Bytes != 0) {
-            alignas(16) uint16_t units[8];
-            _mm_store_si128(reinterpret_cast<__m128i*>(units), step.Units);
-            // All 8 lanes, so the loop has a fixed length; lanes past Chars write nothing that stays.
-            for (uint32_t k = 0; k < 8; ++k) {
-              uint8_t* next = PutEntry(d, page.Low[units[k]], question);
-              d = k < step.Chars ? next : d;
+            for (size_t half = 0; half < 2; ++half) {
+              if constexpr (kLevel == TVectorLevel::Avx2) {
+                if (GatherEntries(page, step.Units[half], step.Chars[half], question, d)) continue;
+              }
+              alignas(16) uint16_t units[8];
+              _mm_store_si128(reinterpret_cast<__m128i*>(units), step.Units[half]);
+              // All 8 lanes, so the loop has a fixed length; lanes past Chars leave nothing behind.
+              for (uint32_t k = 0; k < 8; ++k) {
+                uint8_t* next = PutEntry(d, page.Low[units[k]], question);
+                d = k < step.Chars[half] ? next : d;
+              }
             }
             p += step.Bytes;
             continue;
@@ -193,11 +228,17 @@ uint8_t* Utf8ToSingleByte(const uint8_t* p, const uint8_t* end, const TSingleByt
   return d;
 }
 
-#if defined(KALVORA_TWO_BYTE_STEPS)
+#if defined(KALVORA_VECTOR_STEPS)
 __attribute__((target("ssse3"), flatten)) uint8_t* Utf8ToSingleByteSsse3(const uint8_t* p, const uint8_t* end,
                                                                          const TSingleByteCodePage& page,
                                                                          bool question, uint8_t* d) {
-  return Utf8ToSingleByte<true>(p, end, page, question, d);
+  return Utf8ToSingleByte<TVectorLevel::Ssse3>(p, end, page, question, d);
+}
+
+__attribute__((target("avx2"), flatten)) uint8_t* Utf8ToSingleByteAvx2(const uint8_t* p, const uint8_t* end,
+                                                                       const TSingleByteCodePage& page,
+                                                                       bool question, uint8_t* d) {
+  return Utf8ToSingleByte<TVectorLevel::Avx2>(p, end, page, question, d);
 }
 #endif
 
@@ -209,10 +250,17 @@ void EncodeSingleByte(std::string_view text, const TSingleByteCodePage& page, TU
   const uint8_t* end = p + text.size();
   const bool question = unmappable == TUnmappable::Question;
   uint8_t* d = codec::Grow(out, at, text.size());
-#if defined(KALVORA_TWO_BYTE_STEPS)
-  if (codec::HasSsse3()) return codec::Shrink(out, Utf8ToSingleByteSsse3(p, end, page, question, d));
+#if defined(KALVORA_VECTOR_STEPS)
+  switch (codec::VectorLevel()) {
+    case TVectorLevel::Avx2:
+      return codec::Shrink(out, Utf8ToSingleByteAvx2(p, end, page, question, d));
+    case TVectorLevel::Ssse3:
+      return codec::Shrink(out, Utf8ToSingleByteSsse3(p, end, page, question, d));
+    case TVectorLevel::Sse2:
+      break;
+  }
 #endif
-  codec::Shrink(out, Utf8ToSingleByte<false>(p, end, page, question, d));
+  codec::Shrink(out, Utf8ToSingleByte<TVectorLevel::Sse2>(p, end, page, question, d));
 }
 
 }  // namespace kalvora

@@ -1,7 +1,7 @@
 #include "core/engine/Utf16Codec.h"
 
 #include "core/engine/CodecSupport.h"
-#include "core/engine/TwoByteSteps.h"
+#include "core/engine/UtfVectorSteps.h"
 
 namespace kalvora {
 
@@ -61,12 +61,15 @@ uint8_t* Utf16ToUtf8(const uint8_t* s, size_t units, uint8_t* d) {
       *d++ = static_cast<uint8_t>(unit);
     }
     for (uint32_t unit; i < units && (unit = LoadUnit<kBigEndian>(s + 2 * i)) >= 0x80;) {
-#if defined(KALVORA_TWO_BYTE_STEPS)
+#if defined(KALVORA_VECTOR_STEPS)
       if constexpr (kSsse3) {
         if (units - i >= 8) {
-          const codec::TBytesStep step = codec::UnitsToUtf8Step(LoadUnits<kBigEndian>(s + 2 * i));
+          const __m128i next = LoadUnits<kBigEndian>(s + 2 * i);
+          codec::TBytesStep step = codec::UnitsTwoByteStep(next);
+          if (step.Length == 0) step = codec::UnitsThreeByteStep(next);
           if (step.Length != 0) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), step.Bytes);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), step.Bytes[0]);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(d + 16), step.Bytes[1]);
             d += step.Length;
             i += 8;
             continue;
@@ -114,14 +117,16 @@ uint8_t* Utf8ToUtf16(const uint8_t* p, const uint8_t* end, uint8_t* d) {
 #endif
     for (; p < end && *p < 0x80; ++p) d = PutUnit<kBigEndian>(d, *p);
     while (p < end && *p >= 0x80) {
-#if defined(KALVORA_TWO_BYTE_STEPS)
+#if defined(KALVORA_VECTOR_STEPS)
       if constexpr (kSsse3) {
         if (end - p >= 16) {
-          const codec::TUnitsStep step = codec::Utf8ToUnitsStep(p);
+          codec::TUnitsStep step = codec::Utf8TwoByteStep(p);
+          if (step.Bytes == 0) step = codec::Utf8ThreeByteStep(p);
           if (step.Bytes != 0) {
-            const __m128i units = kBigEndian ? SwapBytes(step.Units) : step.Units;
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), units);
-            d += 2 * step.Chars;
+            for (size_t k = 0; k < 2; ++k) {
+              _mm_storeu_si128(reinterpret_cast<__m128i*>(d), kBigEndian ? SwapBytes(step.Units[k]) : step.Units[k]);
+              d += 2 * step.Chars[k];
+            }
             p += step.Bytes;
             continue;
           }
@@ -144,7 +149,7 @@ uint8_t* Utf8ToUtf16(const uint8_t* p, const uint8_t* end, uint8_t* d) {
   return d;
 }
 
-#if defined(KALVORA_TWO_BYTE_STEPS)
+#if defined(KALVORA_VECTOR_STEPS)
 template <bool kBigEndian>
 __attribute__((target("ssse3"), flatten)) uint8_t* Utf16ToUtf8Ssse3(const uint8_t* s, size_t units,
                                                                     uint8_t* d) {
@@ -160,16 +165,16 @@ __attribute__((target("ssse3"), flatten)) uint8_t* Utf8ToUtf16Ssse3(const uint8_
 
 template <bool kBigEndian>
 uint8_t* Utf16ToUtf8ForCpu(const uint8_t* s, size_t units, uint8_t* d) {
-#if defined(KALVORA_TWO_BYTE_STEPS)
-  if (codec::HasSsse3()) return Utf16ToUtf8Ssse3<kBigEndian>(s, units, d);
+#if defined(KALVORA_VECTOR_STEPS)
+  if (codec::VectorLevel() != codec::TVectorLevel::Sse2) return Utf16ToUtf8Ssse3<kBigEndian>(s, units, d);
 #endif
   return Utf16ToUtf8<kBigEndian, false>(s, units, d);
 }
 
 template <bool kBigEndian>
 uint8_t* Utf8ToUtf16ForCpu(const uint8_t* p, const uint8_t* end, uint8_t* d) {
-#if defined(KALVORA_TWO_BYTE_STEPS)
-  if (codec::HasSsse3()) return Utf8ToUtf16Ssse3<kBigEndian>(p, end, d);
+#if defined(KALVORA_VECTOR_STEPS)
+  if (codec::VectorLevel() != codec::TVectorLevel::Sse2) return Utf8ToUtf16Ssse3<kBigEndian>(p, end, d);
 #endif
   return Utf8ToUtf16<kBigEndian, false>(p, end, d);
 }

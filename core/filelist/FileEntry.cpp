@@ -23,9 +23,13 @@ bool ReadPathEntry(const std::string& path, TFinderEntry& entry) {
   constexpr unsigned kMask = STATX_BASIC_STATS | STATX_BTIME;
   struct statx sx {};
   // One call for the usual case; a link costs a second one for its target.
-  if (path.empty() || statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, kMask, &sx) != 0) return false;
+  if (path.empty() || path.find('\0') != std::string::npos ||
+      statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, kMask, &sx) != 0)
+    return false;
   const bool isLink = S_ISLNK(sx.stx_mode);
   if (isLink && statx(AT_FDCWD, path.c_str(), 0, kMask, &sx) != 0) return false;
+  // Devices, pipes and sockets are no files to convert; reading a pipe would block a reader.
+  if (!S_ISREG(sx.stx_mode) && !S_ISDIR(sx.stx_mode)) return false;
   entry = TFinderEntry{};
   entry.Name = LastPathComponent(path);
   entry.IsFolder = S_ISDIR(sx.stx_mode);

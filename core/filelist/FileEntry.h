@@ -11,7 +11,8 @@
 
 namespace kalvora {
 
-// False when nothing exists under the path. entry.Name views the last component of path.
+// False when nothing exists under the path, or only something that is neither a regular file nor a
+// folder (a device, pipe or socket). entry.Name views the last component of path.
 bool ReadPathEntry(const std::string& path, TFinderEntry& entry);
 
 // The last component of a path, trailing separators ignored ("/a/b/" gives "b").

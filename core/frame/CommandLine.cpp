@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+#include <system_error>
+
 #include "core/frame/SettingsProfiles.h"
 
 namespace kalvora {
@@ -14,9 +17,15 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
-std::string_view WithoutTrailingSeparators(std::string_view path) {
-  while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
-  return path;
+// Relative paths are taken against the current folder, so that folder levels of the output patterns
+// count from the root for them too, as they do for every path the window adds.
+std::string AbsolutePath(std::string_view path) {
+  std::error_code ec;
+  std::string absolute =
+      std::filesystem::absolute(std::filesystem::path(path), ec).lexically_normal().string();
+  if (ec) absolute = path;
+  while (absolute.size() > 1 && absolute.back() == '/') absolute.pop_back();
+  return absolute;
 }
 
 std::string PatternOf(std::string_view value) {
@@ -47,10 +56,10 @@ TCommandLine SplitCommandLine(const TStrArray& arguments, std::string_view setti
         result.SettingsFiles.push_back(argument);
         break;
       case akFolder:
-        result.Folders.emplace_back(WithoutTrailingSeparators(argument));
+        result.Folders.push_back(AbsolutePath(argument));
         break;
       case akFile:
-        result.Files.push_back(argument);
+        result.Files.push_back(AbsolutePath(argument));
         break;
       case akBatchSwitch:
         result.BatchSwitch = true;

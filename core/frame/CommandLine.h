@@ -28,10 +28,12 @@ inline constexpr std::string_view kKeepPattern = "<keep>";
 // Looks at the file system for the folder and file kinds.
 TArgumentKind ClassifyArgument(std::string_view argument, std::string_view settingsExtension);
 
+// Files and folders are made absolute (against the current folder) and normal ("." and ".." steps
+// removed); folders lose their trailing separator.
 struct TCommandLine {
   TStrArray SettingsFiles;
   TStrArray Files;
-  TStrArray Folders;  // without trailing separator
+  TStrArray Folders;
   TStrArray Parameters;
   TKeyValueArrayObj KeyValues;  // the standard keys, then the arguments' pairs (a later one wins)
   bool BatchSwitch = false;

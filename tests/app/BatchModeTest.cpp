@@ -77,7 +77,7 @@ TEST(BatchModeTest, CommandLinesGiveTheirFilesMessagesAndExitStatus) {
        0,
        {},
        {},
-       "notes/report.txt -> notes/report.txt [US-ASCII, CRLF]\n",
+       "{dir}/notes/report.txt -> {dir}/notes/report.txt [US-ASCII, CRLF]\n",
        {"dry run: 1 of 1 files would be converted, nothing was written"}},
       {"settings file, keys keep their defaults",
        {"-batch", "my.kvs", "notes/a.txt"},
@@ -150,7 +150,7 @@ TEST(BatchModeTest, CommandLinesGiveTheirFilesMessagesAndExitStatus) {
        "",
        {"save=out/noext: the target needs a file name with an extension"}},
       {"byte order mark words in any case",
-       {"-batch", "notes/sub/c.txt", "bom=NO"},
+       {"-batch", "notes/sub/c.txt", "enc=utf-8", "bom=NO"},
        0,
        {{"notes/sub/c.txt", "x\r\ny"}},
        {},
@@ -168,14 +168,14 @@ TEST(BatchModeTest, CommandLinesGiveTheirFilesMessagesAndExitStatus) {
        0,
        {{"notes/a.txt", "one\ntwo\n"}},
        {},
-       "notes/a.txt -> notes/a.txt [Modified]\n",
+       "{dir}/notes/a.txt -> {dir}/notes/a.txt [Modified]\n",
        {}},
       {"a dry run stays dry with any value",
        {"-batch", "notes/a.txt", "dry-run=yes", "lb=lf"},
        2,
        {},
        {},
-       "notes/a.txt -> notes/a.txt [US-ASCII, CRLF]\n",
+       "{dir}/notes/a.txt -> {dir}/notes/a.txt [US-ASCII, CRLF]\n",
        {"dry-run=yes: the value must be 0 or 1"}},
   };
   for (const BatchCase& c : cases) {
@@ -184,7 +184,10 @@ TEST(BatchModeTest, CommandLinesGiveTheirFilesMessagesAndExitStatus) {
     for (const auto& [path, bytes] : Tree()) WriteFile(dir / path, bytes);
     const test::KalvoraResult result = RunKalvora(dir.Path(), c.arguments);
     EXPECT_EQ(result.ExitStatus, c.exitStatus) << result.Err;
-    EXPECT_EQ(result.Out, c.out);
+    std::string out = c.out;
+    for (size_t at = out.find("{dir}"); at != std::string::npos; at = out.find("{dir}", at))
+      out.replace(at, 5, dir.Path());
+    EXPECT_EQ(result.Out, out);
     for (const std::string& text : c.errContains)
       EXPECT_NE(result.Err.find(text), std::string::npos) << result.Err;
     for (const auto& [path, bytes] : Tree()) {

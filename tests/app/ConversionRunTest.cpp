@@ -104,8 +104,9 @@ TEST_F(ConversionRunTest, SourcesAreDeletedOnlyWhenTheTargetIsAnotherStoredFile)
   EXPECT_EQ(ReadFile(dir_ / "new-out.txt"), "n\n");
   EXPECT_EQ(ReadFile(dir_ / "same.txt"), "s\n");  // written through the link, so it is the target
   EXPECT_EQ(ReadFile(dir_ / "failing.txt"), "f\r\n");
+  // The failed save flushed the pending group before its second try.
   EXPECT_EQ(done_, (std::vector<std::pair<int32_t, int32_t>>{
-                       {2, fsSavingFailed}, {0, fsModified}, {1, fsModified}}));
+                       {0, fsModified}, {1, fsModified}, {2, fsSavingFailed}}));
 }
 
 TEST_F(ConversionRunTest, SourcesThatCannotBeReadGetTheirStatusAtOnce) {

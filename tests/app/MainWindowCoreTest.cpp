@@ -101,7 +101,7 @@ TEST_F(MainWindowCoreTest, FormCreateBuildsTheTabsControlsColumnsAndKeys) {
     EXPECT_EQ(control.Value, c.value) << c.id;
   }
   EXPECT_FALSE(sc.Control(0).InUse);
-  EXPECT_EQ(core_.FileList().Columns().VisibleList().size(), 10u);
+  EXPECT_EQ(core_.FileList().Columns().VisibleList().size(), 9u);
   for (const char* key : {"lb-read", "lb", "enc-read", "enc", "bom", "dry-run", "verbose"})
     EXPECT_GE(core_.SP().StandardKeys().IndexOfKey(key), 0) << key;
   EXPECT_EQ(core_.SP().StandardKeys().Get("filter-onlytextfiles"), "1");

@@ -198,37 +198,60 @@ TEST(UnicodeCodecs, TextThatIsNotValidUtf8IsWrittenByteByByte) {
 }
 
 // Long texts go through block-wise paths that short ones never reach: a piece placed at every
-// offset inside a run of 2-byte letters and spaces must convert as it does alone.
+// offset inside runs of 2-byte letters and spaces, or of CJK, must convert as it does alone.
 TEST(UnicodeCodecs, PiecesConvertTheSameInsideLongText) {
-  const std::string texts[] = {
-      "\xE9", "\x80", "a\xC3", "\xC3", "\xC0\x80", "\xE4\xB8", "\xF4\x90\x80\x80", "\xED\xA0\xBD",
-      "\xED\xA0\xBD\xED\xB8\x80", "\xDF\xBF\xC2\x80", "\xE4\xB8\xAD", "\xF0\x9F\x98\x80", "\xD0\xB6\xBF"};
-  const std::string units[] = {"\x3D\xD8", "\x00\xDE"s, "\x3D\xD8\x00\xDE"s, "\xFF\x07\x00\x08"s, "\x80\0"s};
+  const std::string texts[] = {"\xE9",
+                               "\x80",
+                               "a\xC3",
+                               "\xC3",
+                               "\xC0\x80",
+                               "\xE0\x80\x80",
+                               "\xE0\xA0\x80",
+                               "\xE4\xB8",
+                               "\xF4\x90\x80\x80",
+                               "\xED\xA0\xBD",
+                               "\xED\xA0\xBD\xED\xB8\x80",
+                               "\xED\xB8\x80\xE4\xB8\xAD\xED\xA0\xBD",
+                               "\xDF\xBF\xC2\x80",
+                               "\xE4\xB8\xAD",
+                               "\xF0\x9F\x98\x80",
+                               "\xD0\xB6\xBF"};
+  const std::string units[] = {"\x3D\xD8", "\x00\xDE"s, "\x3D\xD8\x00\xDE"s, "\xFF\x07\x00\x08"s, "\x80\0"s,
+                               "\xFF\xD7\x00\xE0"s};
   const uint32_t textCodePages[] = {cpUTF16LE, cpUTF16BE, cpUTF32LE, cpWin1251, cpISO88591, cpASCII};
-  const std::string letters = "\xD0\xB6\xD0\xB6 \xD0\xB6\xD0\xB6\xD0\xB6 \xD0\xB6";
-  for (size_t offset = 0; offset <= 24; ++offset) {
-    // Whole characters only, so the pieces cannot join their neighbours.
-    std::string before;
-    while (before.size() < offset) before += before.size() % 3 == 1 ? "a" : "\xD0\xB6";
-    const std::string after = letters + letters;
-    for (const auto& text : texts) {
-      for (const uint32_t codePage : textCodePages) {
-        EXPECT_EQ(Hex(Encode(before + text + after, codePage)),
-                  Hex(Encode(before, codePage) + Encode(text, codePage) + Encode(after, codePage)))
-            << codePage << " offset " << offset << ": " << Hex(text);
+  const std::string contexts[] = {"\xD0\xB6\xD0\xB6 \xD0\xB6" "a\xD0\xB6\xD0\xB6 \xD0\xB6",
+                                  "\xE4\xB8\xAD\xE6\x96\x87\xEF\xBC\x8C\xE4\xB8\xAD\xE6\x96\x87"};
+  for (const auto& context : contexts) {
+    for (size_t offset = 0; offset <= 24; ++offset) {
+      // Whole characters of the context, so the pieces cannot join their neighbours.
+      std::string before;
+      for (size_t at = 0; before.size() < offset;) {
+        const size_t length = (static_cast<unsigned char>(context[at]) >= 0xE0)   ? 3
+                              : (static_cast<unsigned char>(context[at]) >= 0xC0) ? 2
+                                                                                   : 1;
+        before += context.substr(at, length);
+        at = (at + length) % context.size();
       }
-      // UTF-7 runs join across the pieces, so only the units must agree.
-      const std::string whole = before + text + after;
-      EXPECT_EQ(Decode(Encode(whole, cpUTF7), cpUTF7), Decode(Encode(whole, cpUTF16LE), cpUTF16LE)) << Hex(text);
-    }
-    const std::string unitsBefore = Encode(before, cpUTF16LE);
-    const std::string unitsAfter = Encode(after, cpUTF16LE);
-    for (const auto& piece : units) {
-      EXPECT_EQ(Decode(unitsBefore + piece + unitsAfter, cpUTF16LE),
-                Decode(unitsBefore, cpUTF16LE) + Decode(piece, cpUTF16LE) + Decode(unitsAfter, cpUTF16LE))
-          << "offset " << offset << ": " << Hex(piece);
-      const std::string swapped = SwapUnits(unitsBefore + piece + unitsAfter, 2);
-      EXPECT_EQ(Decode(swapped, cpUTF16BE), Decode(unitsBefore + piece + unitsAfter, cpUTF16LE)) << offset;
+      const std::string after = context + context;
+      for (const auto& text : texts) {
+        const std::string whole = before + text + after;
+        for (const uint32_t codePage : textCodePages) {
+          EXPECT_EQ(Hex(Encode(whole, codePage)),
+                    Hex(Encode(before, codePage) + Encode(text, codePage) + Encode(after, codePage)))
+              << codePage << " offset " << offset << ": " << Hex(text);
+        }
+        // UTF-7 runs join across the pieces, so only the units must agree.
+        EXPECT_EQ(Decode(Encode(whole, cpUTF7), cpUTF7), Decode(Encode(whole, cpUTF16LE), cpUTF16LE)) << Hex(text);
+      }
+      const std::string unitsBefore = Encode(before, cpUTF16LE);
+      const std::string unitsAfter = Encode(after, cpUTF16LE);
+      for (const auto& piece : units) {
+        const std::string whole = unitsBefore + piece + unitsAfter;
+        EXPECT_EQ(Decode(whole, cpUTF16LE),
+                  Decode(unitsBefore, cpUTF16LE) + Decode(piece, cpUTF16LE) + Decode(unitsAfter, cpUTF16LE))
+            << "offset " << offset << ": " << Hex(piece);
+        EXPECT_EQ(Decode(SwapUnits(whole, 2), cpUTF16BE), Decode(whole, cpUTF16LE)) << offset;
+      }
     }
   }
 }

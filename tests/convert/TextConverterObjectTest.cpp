@@ -100,6 +100,11 @@ TEST(TextConverterObj, ConvertsFilesAsAsked) {
       {"LF asked for a file in LF", "a\nb", {.lbWrite = lbLF}, "a\nb", 2},
       {"mixed text: only CR LF pairs change", "a\r\nb\nc", {.lbWrite = lbCR}, "a\rb\nc", 1},
       {"CR LF text read as LF, written CR", "a\r\nb", {.lbRead = lbLF, .lbWrite = lbCR}, "a\r\rb", 1},
+      {"CR LF text read as LF, written LF: nothing changes",
+       "a\r\nb",
+       {.lbRead = lbLF, .lbWrite = lbLF},
+       "a\r\nb",
+       2},
       {"written type equals detected: read type ignored",
        "a\nb",
        {.lbRead = lbCR, .lbWrite = lbLF},
@@ -330,6 +335,40 @@ TEST(TextConverterObj, RepresentationSplitsAtReadAndJoinsWithWriteCharacters) {
   EXPECT_EQ(converter.Text(), "a\nb\n");
   EXPECT_EQ(ReadFile(dir / "out"), "a\nb\n");
   EXPECT_EQ(converter.OriginalText(), "a\r\nb\r\n");
+}
+
+// A converted text goes to the file in pieces; a line break that a piece boundary would cut
+// (whatever power of two the piece size is) must still be converted whole.
+TEST(TextConverterObj, LineBreaksAcrossPieceBoundariesStayWhole) {
+  struct Case {
+    const char* what;
+    std::string from;
+    uint32_t write;
+    std::string to;
+  } cases[] = {
+      {"CR LF to LF", "\r\n", lbLF, "\n"},
+      {"LS to CR LF", "\xE2\x80\xA8", lbCRLF, "\r\n"},
+      {"LF to PS", "\n", lbPS, "\xE2\x80\xA9"},
+  };
+  TempDir dir;
+  TTextConverterObj converter;
+  for (const auto& c : cases) {
+    for (size_t into = 0; into < c.from.size(); ++into) {
+      std::string text = "\xC3\xA9", expected = text;  // UTF-8, written as it is
+      for (size_t boundary = size_t{1} << 12; boundary <= size_t{1} << 22; boundary *= 2) {
+        const size_t filler = boundary - into - text.size();
+        text.append(filler, 'x').append(c.from);
+        expected.append(filler, 'x').append(c.to);
+      }
+      WriteFile(dir / "in", text);
+      converter.LineBreakWrite = c.write;
+      ASSERT_TRUE(converter.LoadFromFile(dir / "in")) << c.what;
+      EXPECT_EQ(converter.SaveToFile(dir / "out"), 1) << c.what;
+      EXPECT_TRUE(ReadFile(dir / "out") == expected)
+          << c.what << ", cut " << into << " bytes into the line break";
+      EXPECT_TRUE(converter.Text() == expected) << c.what;
+    }
+  }
 }
 
 TEST(TextConverterObj, LargeFileConvertedInPlace) {

@@ -56,6 +56,7 @@ TEST(FileBytes, TellsMissingFromUnreadable) {
       {dir.Path(), TFileAccess::Unreadable},
       {dir / "fifo", TFileAccess::Unreadable},  // refused without waiting for a writer
       {"/dev/null", TFileAccess::Unreadable},
+      {"/proc/self/mem", TFileAccess::Unreadable},  // opens, but its first read fails (EIO)
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.path));

@@ -44,8 +44,8 @@ const InfoCase kCases[] = {
     {"\xFE\xFF\0\x01"s, false, 5, 5, 0, 0, 0, true},  // binary after decoding keeps its mark
 };
 
-void ExpectInfo(const TTextInfo& info, bool isText, const InfoCase& c, bool got) {
-  EXPECT_EQ(got, isText);
+void ExpectInfo(const TTextInfo& info, const InfoCase& c, bool got) {
+  EXPECT_EQ(got, c.isText);
   EXPECT_EQ(info.CodePage, c.codePage);
   EXPECT_EQ(info.LineBreak, c.lineBreak);
   EXPECT_EQ(info.LineCount, c.lines);
@@ -65,12 +65,12 @@ TEST(TextInfo, ReadsEncodingLineBreakAndCounts) {
                    .WordCount = 7,
                    .HasBOM = true,
                    .Tag = 42};
-    ExpectInfo(info, c.isText, c, info.ReadInfoOfBytes(c.bytes));
+    ExpectInfo(info, c, info.ReadInfoOfBytes(c.bytes));
     EXPECT_EQ(info.Tag, 42);
 
     test::WriteFile(dir / "file.txt", c.bytes);
     TTextInfo fromFile{.Tag = 43};
-    ExpectInfo(fromFile, c.isText, c, fromFile.ReadInfo(dir / "file.txt"));
+    ExpectInfo(fromFile, c, fromFile.ReadInfo(dir / "file.txt"));
     EXPECT_EQ(fromFile.Tag, 43);
   }
 }

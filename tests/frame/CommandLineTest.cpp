@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/frame/CommandLine.h"
 #include "tests/support/TempDir.h"
 
@@ -37,17 +39,20 @@ TEST(CommandLineTest, ClassifiesEachArgumentByTheFirstMatchingKind) {
   for (const Case& c : cases) EXPECT_EQ(ClassifyArgument(c.argument, "kvs"), c.kind) << c.argument;
 }
 
-TEST(CommandLineTest, SplitKeepsOrderStripsFolderSeparatorsAndLetsLaterPairsWin) {
+TEST(CommandLineTest, SplitMakesPathsAbsoluteKeepsOrderAndLetsLaterPairsWin) {
   TempDir dir;
   WriteFile(dir / "f/a.txt", "a");
   TKeyValueArrayObj standard;
   standard.Add("openfile", "0");
   standard.Add("save", "");
-  const TCommandLine line = SplitCommandLine(
-      {"-batch", dir / "f//", dir / "f/a.txt", "openfile=0", "a=b=c", "=x", "openfile=1", "s.kvs", "loose"},
-      "kvs", standard);
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir.Path());
+  const TCommandLine line = SplitCommandLine({"-batch", "f//", "./f/../f/a.txt", "openfile=0", "a=b=c", "=x",
+                                              "openfile=1", "s.kvs", "loose", dir / "f/"},
+                                             "kvs", standard);
+  std::filesystem::current_path(previous);
   EXPECT_TRUE(line.BatchSwitch);
-  EXPECT_EQ(line.Folders, TStrArray{dir / "f"});
+  EXPECT_EQ(line.Folders, (TStrArray{dir / "f", dir / "f"}));
   EXPECT_EQ(line.Files, TStrArray{dir / "f/a.txt"});
   EXPECT_EQ(line.SettingsFiles, TStrArray{"s.kvs"});
   EXPECT_EQ(line.Parameters, TStrArray{"loose"});

@@ -1,0 +1,212 @@
+// Vector steps between UTF-8 and UTF-16 units for the runs real text is made of: ASCII mixed with
+// 2-byte characters (Latin with accents, Greek, Cyrillic) and runs of 3-byte ones (CJK). Each step
+// checks its bytes or units and declines anything else, so invalid text, surrogates and rarer
+// forms go the careful way, character by character.
+//
+// The steps need SSSE3. A codec instantiates its loop a second time with the steps inside a
+// wrapper marked target("ssse3") and flatten (so they inline) and picks it by VectorLevel().
+// Internal to the codecs; stateless.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <tmmintrin.h>
+#define KALVORA_VECTOR_STEPS 1
+#endif
+
+namespace kalvora::codec {
+
+// What the codecs' loops may use beyond SSE2.
+enum class TVectorLevel { Sse2, Ssse3, Avx2 };
+
+#if defined(KALVORA_VECTOR_STEPS)
+
+struct TShuffle {
+  std::array<int8_t, 16> Bytes;  // -1 gives a zero byte
+  uint8_t Length;
+};
+
+// By the continuation bytes among 8 bytes of ASCII and 2-byte UTF-8: gathers each character's lead
+// byte into the low byte of a 16-bit lane and its continuation byte, if any, into the high one.
+// Length counts the characters that start in the 8 bytes.
+constexpr std::array<TShuffle, 256> BuildUtf8Gather() {
+  std::array<TShuffle, 256> table{};
+  for (size_t mask = 0; mask < 256; ++mask) {
+    TShuffle& entry = table[mask];
+    entry.Bytes.fill(-1);
+    size_t lane = 0;
+    for (size_t at = 0; at < 8; ++at) {
+      if ((mask >> at) & 1) continue;
+      entry.Bytes[2 * lane] = static_cast<int8_t>(at);
+      if (at + 1 < 8 && ((mask >> (at + 1)) & 1)) entry.Bytes[2 * lane + 1] = static_cast<int8_t>(at + 1);
+      ++lane;
+    }
+    entry.Length = static_cast<uint8_t>(lane);
+  }
+  return table;
+}
+
+// By the ASCII units among 8: keeps both bytes of the 16-bit lane of a 2-byte character and only
+// the low byte of an ASCII one.
+constexpr std::array<TShuffle, 256> BuildUtf8Pack() {
+  std::array<TShuffle, 256> table{};
+  for (size_t ascii = 0; ascii < 256; ++ascii) {
+    TShuffle& entry = table[ascii];
+    entry.Bytes.fill(-1);
+    size_t length = 0;
+    for (size_t unit = 0; unit < 8; ++unit) {
+      entry.Bytes[length++] = static_cast<int8_t>(2 * unit);
+      if (((ascii >> unit) & 1) == 0) entry.Bytes[length++] = static_cast<int8_t>(2 * unit + 1);
+    }
+    entry.Length = static_cast<uint8_t>(length);
+  }
+  return table;
+}
+
+inline constexpr std::array<TShuffle, 256> kUtf8Gather = BuildUtf8Gather();
+inline constexpr std::array<TShuffle, 256> kUtf8Pack = BuildUtf8Pack();
+
+inline __m128i LoadShuffle(const TShuffle& shuffle) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(shuffle.Bytes.data()));
+}
+
+// Signed comparisons of bytes: 00-7F are the non-negative ones, continuations 80-BF lie below -64.
+inline uint32_t AsciiMask(__m128i v) {
+  return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpgt_epi8(v, _mm_set1_epi8(-1))));
+}
+inline uint32_t ContinuationMask(__m128i v) {
+  return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmplt_epi8(v, _mm_set1_epi8(-64))));
+}
+// Bytes in [first, last], both given as signed values above -128.
+inline uint32_t RangeMask(__m128i v, int8_t first, int8_t last) {
+  return static_cast<uint32_t>(_mm_movemask_epi8(_mm_and_si128(
+      _mm_cmpgt_epi8(v, _mm_set1_epi8(static_cast<int8_t>(first - 1))),
+      _mm_cmplt_epi8(v, _mm_set1_epi8(static_cast<int8_t>(last + 1))))));
+}
+
+struct TUnitsStep {
+  __m128i Units[2];  // host order; Chars[k] lanes of Units[k] are valid
+  uint32_t Chars[2];
+  uint32_t Bytes;  // consumed; 0 when the step declined
+};
+
+// Lanes of lead byte (low) and continuation byte (high, or 0 for ASCII) to units.
+__attribute__((target("ssse3"))) inline __m128i TwoByteLanesToUnits(__m128i lanes) {
+  const __m128i two = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(lanes, _mm_set1_epi16(0x1F)), 6),
+                                   _mm_and_si128(_mm_srli_epi16(lanes, 8), _mm_set1_epi16(0x3F)));
+  // A continuation byte in the high half makes the lane negative.
+  const __m128i isTwo = _mm_cmplt_epi16(lanes, _mm_setzero_si128());
+  return _mm_or_si128(_mm_and_si128(isTwo, two), _mm_andnot_si128(isTwo, lanes));
+}
+
+// The 16 bytes at p as two halves of 8 when they hold only ASCII and well-formed 2-byte sequences;
+// a lead byte in the last place of a half moves to the next, so 14 to 16 bytes are consumed.
+__attribute__((target("ssse3"))) inline TUnitsStep Utf8TwoByteStep(const uint8_t* p) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const uint32_t cont = ContinuationMask(v);
+  const uint32_t lead = RangeMask(v, -62, -33);  // C2-DF
+  const uint32_t first = (lead >> 7) & 1 ? 7 : 8;
+  const uint32_t second = (lead >> (first + 7)) & 1 ? 7 : 8;
+  const uint32_t bytes = first + second;
+  const uint32_t used = (1u << bytes) - 1;
+  if (((AsciiMask(v) | cont | lead) & used) != used || (cont & used) != ((lead << 1) & used)) return {};
+  const TShuffle& low = kUtf8Gather[cont & 0xFF];
+  const TShuffle& high = kUtf8Gather[(cont >> first) & 0xFF];
+  // The second half's shuffle points first bytes further; its -1 entries stay negative.
+  const __m128i highShuffle = LoadShuffle(high);
+  const __m128i shifted = _mm_or_si128(_mm_add_epi8(highShuffle, _mm_set1_epi8(static_cast<int8_t>(first))),
+                                       _mm_cmplt_epi8(highShuffle, _mm_setzero_si128()));
+  return {{TwoByteLanesToUnits(_mm_shuffle_epi8(v, LoadShuffle(low))),
+           TwoByteLanesToUnits(_mm_shuffle_epi8(v, shifted))},
+          {low.Length - (first == 7 ? 1u : 0u), high.Length - (second == 7 ? 1u : 0u)},
+          bytes};
+}
+
+// The 16 bytes at p when the first 15 are five 3-byte sequences: their 5 units in the first
+// lanes. A surrogate in its generalized form is taken like any other 3-byte character (it stands
+// for that unit); an overlong form declines.
+__attribute__((target("ssse3"))) inline TUnitsStep Utf8ThreeByteStep(const uint8_t* p) {
+  constexpr uint32_t kLeads = 0x1249;  // bytes 0, 3, 6, 9, 12
+  constexpr uint32_t kConts = 0x6DB6;
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const uint32_t overlong = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(-32))));
+  const uint32_t lowCont = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmplt_epi8(v, _mm_set1_epi8(-96))));
+  if ((RangeMask(v, -32, -17) & kLeads) != kLeads || (ContinuationMask(v) & kConts) != kConts ||
+      (((overlong & kLeads) << 1) & lowCont) != 0) {
+    return {};
+  }
+  // Lane k: the lead byte high and the first continuation low, and the last continuation apart.
+  const __m128i leadAndMiddle = _mm_shuffle_epi8(v, _mm_setr_epi8(1, 0, 4, 3, 7, 6, 10, 9, 13, 12, -1, -1, -1, -1,
+                                                                  -1, -1));
+  const __m128i last = _mm_shuffle_epi8(v, _mm_setr_epi8(2, -1, 5, -1, 8, -1, 11, -1, 14, -1, -1, -1, -1, -1,
+                                                         -1, -1));
+  const __m128i units =
+      _mm_or_si128(_mm_or_si128(_mm_slli_epi16(_mm_and_si128(leadAndMiddle, _mm_set1_epi16(0x0F00)), 4),
+                                _mm_slli_epi16(_mm_and_si128(leadAndMiddle, _mm_set1_epi16(0x3F)), 6)),
+                   _mm_and_si128(last, _mm_set1_epi16(0x3F)));
+  return {{units, _mm_setzero_si128()}, {5, 0}, 15};
+}
+
+struct TBytesStep {
+  __m128i Bytes[2];  // Length bytes in all, the first register filled first
+  uint32_t Length;   // 0 when the step declined
+};
+
+// The UTF-8 of 8 units (host order) when all are below U+0800; otherwise declines.
+__attribute__((target("ssse3"))) inline TBytesStep UnitsTwoByteStep(__m128i units) {
+  const __m128i high = _mm_and_si128(units, _mm_set1_epi16(static_cast<int16_t>(0xF800)));
+  if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) != 0xFFFF) return {};
+  const __m128i isAscii = _mm_cmplt_epi16(units, _mm_set1_epi16(0x80));
+  const uint32_t ascii =
+      static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(isAscii, _mm_setzero_si128()))) & 0xFF;
+  const __m128i lead = _mm_or_si128(_mm_srli_epi16(units, 6), _mm_set1_epi16(0xC0));
+  const __m128i cont = _mm_or_si128(_mm_and_si128(units, _mm_set1_epi16(0x3F)), _mm_set1_epi16(0x80));
+  const __m128i two = _mm_or_si128(lead, _mm_slli_epi16(cont, 8));
+  const __m128i lanes = _mm_or_si128(_mm_and_si128(isAscii, units), _mm_andnot_si128(isAscii, two));
+  const TShuffle& pack = kUtf8Pack[ascii];
+  return {{_mm_shuffle_epi8(lanes, LoadShuffle(pack)), _mm_setzero_si128()}, pack.Length};
+}
+
+// The UTF-8 of 8 units (host order) when all lie in U+0800-U+FFFF outside the surrogates: 24 bytes.
+__attribute__((target("ssse3"))) inline TBytesStep UnitsThreeByteStep(__m128i units) {
+  const __m128i top = _mm_and_si128(units, _mm_set1_epi16(static_cast<int16_t>(0xF800)));
+  const __m128i declined = _mm_or_si128(_mm_cmpeq_epi16(top, _mm_setzero_si128()),
+                                        _mm_cmpeq_epi16(top, _mm_set1_epi16(static_cast<int16_t>(0xD800))));
+  if (_mm_movemask_epi8(declined) != 0) return {};
+  const __m128i lead = _mm_or_si128(_mm_srli_epi16(units, 12), _mm_set1_epi16(0xE0));
+  const __m128i middle =
+      _mm_or_si128(_mm_and_si128(_mm_srli_epi16(units, 6), _mm_set1_epi16(0x3F)), _mm_set1_epi16(0x80));
+  const __m128i last = _mm_or_si128(_mm_and_si128(units, _mm_set1_epi16(0x3F)), _mm_set1_epi16(0x80));
+  // Leads in bytes 0-7 and middles in 8-15 of one register, the last bytes in 0-7 of another.
+  const __m128i leadMiddle = _mm_packus_epi16(lead, middle);
+  const __m128i lasts = _mm_packus_epi16(last, last);
+  const __m128i first16 = _mm_or_si128(
+      _mm_shuffle_epi8(leadMiddle, _mm_setr_epi8(0, 8, -1, 1, 9, -1, 2, 10, -1, 3, 11, -1, 4, 12, -1, 5)),
+      _mm_shuffle_epi8(lasts, _mm_setr_epi8(-1, -1, 0, -1, -1, 1, -1, -1, 2, -1, -1, 3, -1, -1, 4, -1)));
+  const __m128i next8 = _mm_or_si128(
+      _mm_shuffle_epi8(leadMiddle, _mm_setr_epi8(13, -1, 6, 14, -1, 7, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1)),
+      _mm_shuffle_epi8(lasts, _mm_setr_epi8(-1, 5, -1, -1, 6, -1, -1, 7, -1, -1, -1, -1, -1, -1, -1, -1)));
+  return {{first16, next8}, 24};
+}
+
+// What the processor offers, asked once. KALVORA_SIMD ("sse2" or "ssse3") caps it, so the tests
+// can run every path on any machine and a processor problem can be ruled out.
+inline TVectorLevel VectorLevel() {
+  static const TVectorLevel level = [] {
+    const char* cap = std::getenv("KALVORA_SIMD");
+    const std::string_view limit = cap != nullptr ? cap : "";
+    if (limit == "sse2" || !__builtin_cpu_supports("ssse3")) return TVectorLevel::Sse2;
+    if (limit == "ssse3" || !__builtin_cpu_supports("avx2")) return TVectorLevel::Ssse3;
+    return TVectorLevel::Avx2;
+  }();
+  return level;
+}
+
+#endif
+
+}  // namespace kalvora::codec
