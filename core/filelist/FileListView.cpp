@@ -316,6 +316,12 @@ bool TFileListView::HasNotMatchingItems() const {
   return false;
 }
 
+void TFileListView::UpdateAfterFilterChange(const std::function<bool()>& askRemove) {
+  if (UpdateFileListAfterFilterChange == TAlwaysNeverAskOption::anaOptNever || !HasNotMatchingItems()) return;
+  if (UpdateFileListAfterFilterChange == TAlwaysNeverAskOption::anaOptAlways || (askRemove && askRemove()))
+    RemoveNotMatching();
+}
+
 uint32_t TFileListView::StatusCodesInList() const {
   uint32_t codes = 0;
   for (const TFileListViewItem& item : items_)

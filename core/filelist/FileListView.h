@@ -154,6 +154,10 @@ class TFileListView {
   // Whether an item would no longer be accepted by the current options and filters.
   [[nodiscard]] bool ItemMatches(int32_t index) const;
   [[nodiscard]] bool HasNotMatchingItems() const;
+  // After the filter options changed (the filter dialog's OK): when some item no longer matches,
+  // removes the non-matching items by UpdateFileListAfterFilterChange, asking askRemove for
+  // anaOptAsk ("Yes" is true).
+  void UpdateAfterFilterChange(const std::function<bool()>& askRemove);
   // Bit (1 << code) for each status code 0 to 9 that some item has.
   [[nodiscard]] uint32_t StatusCodesInList() const;
 

@@ -262,6 +262,37 @@ TEST_F(RemovalTest, EveryRemovalCompactsInOrder) {
   }
 }
 
+TEST_F(RemovalTest, FilterChangeRemovesByTheOwnersChoice) {
+  struct Case {
+    TAlwaysNeverAskOption option;
+    bool answer;
+    bool asked;
+    size_t kept;
+  } cases[] = {
+      {TAlwaysNeverAskOption::anaOptAlways, false, false, 2},
+      {TAlwaysNeverAskOption::anaOptNever, true, false, 4},
+      {TAlwaysNeverAskOption::anaOptAsk, true, true, 2},
+      {TAlwaysNeverAskOption::anaOptAsk, false, true, 4},
+  };
+  for (const Case& c : cases) {
+    list.FileExtensionFilter().SetLists("", "");
+    Fill();
+    list.FileExtensionFilter().SetLists("txt", "");
+    list.UpdateFileListAfterFilterChange = c.option;
+    bool asked = false;
+    list.UpdateAfterFilterChange([&] {
+      asked = true;
+      return c.answer;
+    });
+    EXPECT_EQ(asked, c.asked) << static_cast<int>(c.option);
+    EXPECT_EQ(Names(list).size(), c.kept) << static_cast<int>(c.option);
+  }
+  // Nothing to ask when every item still matches.
+  bool asked = false;
+  list.UpdateAfterFilterChange([&] { return asked = true; });
+  EXPECT_FALSE(asked);
+}
+
 TEST_F(RemovalTest, OwnerIsAskedAndHearsTheRemovedPaths) {
   Fill();
   list.CollectFilesRemoved = true;
