@@ -175,35 +175,6 @@ __attribute__((target("avx2"))) inline bool GatherEntries(const TSingleByteCodeP
 }
 #endif
 
-// The bytes of chars units below U+0800 when at most two are not ASCII (most Latin text): the
-// ASCII ones as they are, the others looked up one by one. False, with nothing that counts
-// written, for more, or when one of them cannot be held and is to be left out.
-__attribute__((target("ssse3"))) inline bool PatchEntries(const TSingleByteCodePage& page, __m128i units,
-                                                          uint32_t chars, bool question, uint8_t*& d) {
-  _mm_storel_epi64(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(units, units));
-  const __m128i nonAscii = _mm_cmpgt_epi16(units, _mm_set1_epi16(0x7F));
-  uint32_t others = static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(nonAscii, nonAscii))) &
-                    ((1u << chars) - 1);
-  if (others == 0) {
-    d += chars;
-    return true;
-  }
-  // Many of them (Greek, Cyrillic) go faster through the caller's loop of fixed length.
-  if (__builtin_popcount(others) > 2) return false;
-  alignas(16) uint16_t lanes[8];
-  _mm_store_si128(reinterpret_cast<__m128i*>(lanes), units);
-  uint32_t held = kMapped;
-  for (; others != 0; others &= others - 1) {
-    const uint32_t lane = static_cast<uint32_t>(__builtin_ctz(others));
-    const uint32_t entry = page.Low[lanes[lane]];
-    d[lane] = static_cast<uint8_t>(entry);
-    held &= entry;
-  }
-  if (held == 0 && !question) return false;
-  d += chars;
-  return true;
-}
-
 // Room for a byte per byte of text at d; returns the end of what was written.
 template <TVectorLevel kLevel>
 uint8_t* Utf8ToSingleByte(const uint8_t* p, const uint8_t* end, const TSingleByteCodePage& page,
@@ -231,8 +202,6 @@ uint8_t* Utf8ToSingleByte(const uint8_t* p, const uint8_t* end, const TSingleByt
             for (size_t half = 0; half < 2; ++half) {
               if constexpr (kLevel == TVectorLevel::Avx2) {
                 if (GatherEntries(page, step.Units[half], step.Chars[half], question, d)) continue;
-              } else {
-                if (PatchEntries(page, step.Units[half], step.Chars[half], question, d)) continue;
               }
               alignas(16) uint16_t units[8];
               _mm_store_si128(reinterpret_cast<__m128i*>(units), step.Units[half]);

@@ -14,8 +14,9 @@ namespace {
 constexpr std::string_view kUTF8Mark = "\xEF\xBB\xBF";
 // A batch reuses its buffers, but one huge file should not pin its memory for the rest of the run.
 constexpr size_t kAlwaysKeptCapacity = size_t{64} << 20;
-// Pieces of a converted text on the way to the file: small enough to stay in the cache, large
-// enough that the calls cost nothing. A whole-file copy would cost as much as the copy to the file.
+// Text goes to the file in pieces when its line breaks are converted or it is encoded: small
+// enough to stay in the cache, large enough that the calls cost nothing. A whole converted or
+// encoded copy would cost about as much fresh memory as the copy to the file itself.
 constexpr size_t kPieceBytes = size_t{256} << 10;
 
 bool IsAscii(std::string_view text) {
@@ -58,15 +59,22 @@ TCodecKind KindOf(uint32_t codePage) {
   }
 }
 
-// The end of the piece that starts at from, moved back where the piece would otherwise end in the
-// first bytes of the separator, so that no piece cuts an occurrence of it.
-size_t PieceEnd(std::string_view text, size_t from, std::string_view separator) {
+// Where the piece that starts at from ends: right after the last LF, or CR not followed by LF,
+// within kPieceBytes; without one, at the end of the text. Such a piece never ends inside a line
+// break or a character, and no codec carries state across its end (a line break is written as
+// itself, which also closes a UTF-7 run).
+size_t PieceEnd(std::string_view text, size_t from) {
   if (text.size() - from <= kPieceBytes) return text.size();
-  const size_t end = from + kPieceBytes;
-  for (size_t k = separator.size() - 1; k > 0; --k) {
-    if (text.substr(end - k, k) == separator.substr(0, k)) return end - k;
+  const char* begin = text.data() + from;
+  if (const void* lf = memrchr(begin, '\n', kPieceBytes))
+    return static_cast<const char*>(lf) - text.data() + 1;
+  for (size_t n = kPieceBytes; n > 0;) {
+    const auto* cr = static_cast<const char*>(memrchr(begin, '\r', n));
+    if (cr == nullptr) break;
+    if (cr[1] != '\n') return cr - text.data() + 1;
+    n = static_cast<size_t>(cr - begin);
   }
-  return end;
+  return text.size();
 }
 
 void ReleaseIfOversized(std::string& buffer, size_t needed) {
@@ -127,6 +135,7 @@ void TTextConverterObj::ReleaseOversizedBuffers(size_t sourceSize) {
   ReleaseIfOversized(decoded_, sourceSize);
   ReleaseIfOversized(textBuffers_[0], sourceSize);
   ReleaseIfOversized(textBuffers_[1], sourceSize);
+  ReleaseIfOversized(piece_, sourceSize);
   ReleaseIfOversized(encoded_, sourceSize);
 }
 
@@ -193,18 +202,25 @@ bool TTextConverterObj::TextIsAscii() const {
   return textKnownAscii_ && (!pending_.Active || IsAscii(GetLineBreakChars(pending_.Write)));
 }
 
-TSaveResult TTextConverterObj::WriteConvertedText(TSafeSaveFile& file, bool& changed) {
-  const std::string_view separator =
-      GetLineBreakChars(pending_.Read == lbAutoDetect ? pending_.From : pending_.Read);
-  changed = false;
-  for (size_t at = 0; at < text_.size();) {
-    const size_t end = PieceEnd(text_, at, separator);
+TSaveResult TTextConverterObj::WriteInPieces(TSafeSaveFile& file, uint32_t codePage, bool writeBOM,
+                                             bool encode, bool& changed) {
+  size_t at = 0;
+  do {
+    const size_t end = PieceEnd(text_, at);
     const std::string_view piece = text_.substr(at, end - at);
-    ConvertLineBreakText(piece, pending_.Read, pending_.Write, pending_.From, encoded_);
-    changed = changed || !SameBytes(piece, encoded_);
-    if (const TSaveResult result = file.Write(encoded_); result != TSaveResult::Ok) return result;
+    std::string_view bytes = piece;
+    if (pending_.Active) {
+      ConvertLineBreakText(piece, pending_.Read, pending_.Write, pending_.From, piece_);
+      changed = changed || !SameBytes(piece, piece_);
+      bytes = piece_;
+    }
+    if (encode) {
+      EncodeText(bytes, codePage, writeBOM && at == 0, encoded_);
+      bytes = encoded_;
+    }
+    if (const TSaveResult result = file.Write(bytes); result != TSaveResult::Ok) return result;
     at = end;
-  }
+  } while (at < text_.size());
   return TSaveResult::Ok;
 }
 
@@ -226,20 +242,25 @@ int32_t TTextConverterObj::WriteToFile(const std::string& path, TSafeSaveFile& f
   const TCodecKind kind = KindOf(codePage);
   const bool asItIs = kind == TCodecKind::UTF8 || kind == TCodecKind::BytesAsText ||
                       (kind == TCodecKind::SingleByte && TextIsAscii());
-  // Converting on the way to the file needs the text as loaded, so that a change shows piece by
-  // piece, and it cannot tell beforehand whether the text changes.
-  const bool convertOnTheWay = asItIs && pending_.Active && text_.data() == originalText_.data() &&
-                               text_.size() == originalText_.size() && (forced || !SaveOnlyIfChanged);
-  if (!convertOnTheWay) BuildPendingText();
-  bool changed = !convertOnTheWay && !SameBytes(text_, originalText_);
+  // Converting line breaks piece by piece needs the text as loaded, so that a change shows piece
+  // by piece, and it cannot tell beforehand whether the text changes. UTF-7 writes the separators
+  // other than CR and LF in a run, which a piece must not end in.
+  const bool utf7 = codePage == cpUTF7 || codePage == cpUTF7NoBOM;
+  const bool convertInPieces =
+      pending_.Active && text_.data() == originalText_.data() && text_.size() == originalText_.size() &&
+      (forced || !SaveOnlyIfChanged) &&
+      !(utf7 && GetLineBreakChars(pending_.Write).find_first_not_of("\r\n") != std::string_view::npos);
+  if (!convertInPieces) BuildPendingText();
+  bool changed = !convertInPieces && !SameBytes(text_, originalText_);
   if (SaveOnlyIfChanged && !forced && !changed) return stfUnchanged;
 
-  if (!asItIs) EncodeText(text_, codePage, writeBOM, encoded_);
   TSaveResult result = file.Prepare(path);
   if (result == TSaveResult::Ok && kind == TCodecKind::UTF8 && (writeBOM || codePage == cpUTF8BOM))
     result = file.Write(kUTF8Mark);
-  if (result == TSaveResult::Ok)
-    result = convertOnTheWay ? WriteConvertedText(file, changed) : file.Write(asItIs ? text_ : encoded_);
+  if (result == TSaveResult::Ok) {
+    result = convertInPieces || !asItIs ? WriteInPieces(file, codePage, writeBOM, !asItIs, changed)
+                                        : file.Write(text_);
+  }
   if (result != TSaveResult::Ok) {
     file.Abort();
     return stfSavingFailed;

@@ -87,7 +87,10 @@ class TTextConverterObj {
   void Decode(std::string_view bytes, uint32_t codePage);
   void BuildPendingText() const;
   [[nodiscard]] bool TextIsAscii() const;
-  [[nodiscard]] TSaveResult WriteConvertedText(TSafeSaveFile& file, bool& changed);
+  // Writes Text, converting pending line breaks and encoding piece by piece; changed is set when
+  // a piece changed.
+  [[nodiscard]] TSaveResult WriteInPieces(TSafeSaveFile& file, uint32_t codePage, bool writeBOM, bool encode,
+                                          bool& changed);
   std::string& FreeTextBuffer() const;
   void ReleaseOversizedBuffers(size_t sourceSize);
 
@@ -110,7 +113,8 @@ class TTextConverterObj {
 
   std::string decoded_;                 // OriginalText when the source had to be decoded
   mutable std::string textBuffers_[2];  // text_ once it differs from OriginalText; one is free
-  std::string encoded_;  // the bytes of the target when the text cannot be written as it is, or a piece
+  std::string piece_;                   // a piece of Text with its line breaks converted
+  std::string encoded_;  // a piece of the target's bytes when the text cannot be written as it is
 };
 
 }  // namespace kalvora

@@ -11,13 +11,14 @@ timespec ToTimespec(const statx_timestamp& t) {
   return timespec{t.tv_sec, static_cast<long>(t.tv_nsec)};
 }
 
-}  // namespace
-
+// Trailing separators ignored: "/a/b/" gives "b".
 std::string_view LastPathComponent(std::string_view path) {
   while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
   const size_t slash = path.rfind('/');
   return slash == std::string_view::npos || path.size() == 1 ? path : path.substr(slash + 1);
 }
+
+}  // namespace
 
 bool ReadPathEntry(const std::string& path, TFinderEntry& entry) {
   constexpr unsigned kMask = STATX_BASIC_STATS | STATX_BTIME;

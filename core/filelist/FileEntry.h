@@ -15,7 +15,4 @@ namespace kalvora {
 // folder (a device, pipe or socket). entry.Name views the last component of path.
 bool ReadPathEntry(const std::string& path, TFinderEntry& entry);
 
-// The last component of a path, trailing separators ignored ("/a/b/" gives "b").
-std::string_view LastPathComponent(std::string_view path);
-
 }  // namespace kalvora

@@ -10,7 +10,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,6 +64,8 @@ struct TFolderSearchProgress {
 
 class TFileListView {
  public:
+  // The reader threads deliver through dispatcher (not owned; it must outlive the list); without
+  // one no reader thread is ever started and records stay pending.
   explicit TFileListView(IUiDispatcher* dispatcher, const TFileListLocale& locale = SystemFileListLocale());
   ~TFileListView();
   TFileListView(const TFileListView&) = delete;
@@ -138,10 +139,8 @@ class TFileListView {
   bool SetStatus(int32_t index, int32_t status);
   [[nodiscard]] const TFileListViewItems& Items() const { return items_; }
   [[nodiscard]] const TFileListInfoArrays& Infos() const { return infos_; }
-  [[nodiscard]] const TIntArray& RecentlyAddedItems() const { return recentlyAdded_; }
   // The paths of the current removal while OnDeletionDone runs (with CollectFilesRemoved).
   [[nodiscard]] const TStrArray& FilesRemoved() const { return filesRemoved_; }
-  [[nodiscard]] const TDuplicateIndex& DuplicateIndex() const { return duplicates_; }
   // Raised whenever the list becomes empty; results of readers started earlier are dropped.
   [[nodiscard]] uint32_t Generation() const { return readers_.Generation(); }
 

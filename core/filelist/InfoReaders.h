@@ -59,7 +59,6 @@ class TInfoReaders {
   // The list became empty: late results of earlier threads are dropped from now on.
   void ListEmptied();
 
-  [[nodiscard]] bool IsRunning(TInfoKind kind) const { return state_[kind].running; }
   [[nodiscard]] bool AnyRunning() const;
   [[nodiscard]] uint32_t Generation() const { return generation_; }
 

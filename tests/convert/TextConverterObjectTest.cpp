@@ -337,36 +337,41 @@ TEST(TextConverterObj, RepresentationSplitsAtReadAndJoinsWithWriteCharacters) {
   EXPECT_EQ(converter.OriginalText(), "a\r\nb\r\n");
 }
 
-// A converted text goes to the file in pieces; a line break that a piece boundary would cut
-// (whatever power of two the piece size is) must still be converted whole.
-TEST(TextConverterObj, LineBreaksAcrossPieceBoundariesStayWhole) {
-  struct Case {
-    const char* what;
-    std::string from;
-    uint32_t write;
-    std::string to;
-  } cases[] = {
-      {"CR LF to LF", "\r\n", lbLF, "\n"},
-      {"LS to CR LF", "\xE2\x80\xA8", lbCRLF, "\r\n"},
-      {"LF to PS", "\n", lbPS, "\xE2\x80\xA9"},
-  };
+// Large texts go to the file in pieces; what is written must still be what converting and
+// encoding the whole text gives, whatever the encoding, the line break and the piece size.
+TEST(TextConverterObj, WritesInPiecesWhatTheWholeTextGives) {
+  std::string text = "\xC3\xA9";  // starts with UTF-8, so it is read as it is
+  const char* words[] = {"plain words",
+                         "caf\xC3\xA9 \xE2\x82\xAC",
+                         "\xF0\x9F\x98\x80 emoji",
+                         "~+\\ run",
+                         "a\xE2\x80\xA8"
+                         "b",
+                         "\t-"};
+  const char* breaks[] = {"\r\n", "\n", "\r", "\r\r\n", "\r\n"};
+  for (int i = 0; i < 70000; ++i) text.append(words[i % 6]).append(breaks[i % 5]);
+  for (int i = 0; i < 120000; ++i) text.append("word\r");           // longer than a piece, CR only
+  text.append(size_t{3} << 20, 'z').append("\r\nend\xE2\x82\xAC");  // longer than any piece, no break
   TempDir dir;
+  WriteFile(dir / "in", text);
   TTextConverterObj converter;
-  for (const auto& c : cases) {
-    for (size_t into = 0; into < c.from.size(); ++into) {
-      std::string text = "\xC3\xA9", expected = text;  // UTF-8, written as it is
-      for (size_t boundary = size_t{1} << 12; boundary <= size_t{1} << 22; boundary *= 2) {
-        const size_t filler = boundary - into - text.size();
-        text.append(filler, 'x').append(c.from);
-        expected.append(filler, 'x').append(c.to);
-      }
-      WriteFile(dir / "in", text);
-      converter.LineBreakWrite = c.write;
-      ASSERT_TRUE(converter.LoadFromFile(dir / "in")) << c.what;
-      EXPECT_EQ(converter.SaveToFile(dir / "out"), 1) << c.what;
+  converter.CodePageWriteBOM = 1;
+  ASSERT_TRUE(converter.LoadFromFile(dir / "in"));
+  ASSERT_EQ(converter.DetectedLineBreak(), lbCRLF);
+  for (const uint32_t codePage : {cpUTF8, cpUTF16LE, cpUTF32BE, cpUTF7, cpWin1252, cpASCII}) {
+    for (const uint32_t lineBreak : {lbKeep, lbLF, lbCR, lbLS}) {
+      std::string converted = text;
+      ConvertLineBreakText(text, lbAutoDetect, lineBreak, lbCRLF, converted);
+      std::string expected;
+      EncodeText(converted, codePage, true, expected);
+      ASSERT_TRUE(converter.LoadFromFile(dir / "in"));
+      converter.CodePageWrite = codePage;
+      converter.LineBreakWrite = lineBreak;
+      std::filesystem::remove(dir / "out");
+      EXPECT_EQ(converter.SaveToFile(dir / "out"), 1);
       EXPECT_TRUE(ReadFile(dir / "out") == expected)
-          << c.what << ", cut " << into << " bytes into the line break";
-      EXPECT_TRUE(converter.Text() == expected) << c.what;
+          << "identifier " << codePage << ", line break " << lineBreak;
+      EXPECT_TRUE(converter.Text() == converted) << "identifier " << codePage << ", line break " << lineBreak;
     }
   }
 }

@@ -253,6 +253,8 @@ TEST_F(RemovalTest, EveryRemovalCompactsInOrder) {
        },
        {"a.txt", "A.txt"}},
   };
+  Fill();
+  EXPECT_EQ(list.StatusCodesInList(), 1u << fsModified | 1u << fsSavingFailed);
   for (const Case& c : cases) {
     Fill();
     list.FileExtensionFilter().SetLists("", "");
@@ -288,6 +290,7 @@ TEST_F(RemovalTest, FilterChangeRemovesByTheOwnersChoice) {
     EXPECT_EQ(Names(list).size(), c.kept) << static_cast<int>(c.option);
   }
   // Nothing to ask when every item still matches.
+  list.FileExtensionFilter().SetLists("", "");
   bool asked = false;
   list.UpdateAfterFilterChange([&] { return asked = true; });
   EXPECT_FALSE(asked);

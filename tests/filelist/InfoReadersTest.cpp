@@ -82,6 +82,17 @@ TEST_F(InfoReadersTest, OnlyTheTrailingNewItemsAreQueued) {
   EXPECT_FALSE(list.IsReading());
 }
 
+TEST_F(InfoReadersTest, SwitchingTheReaderOnReadsThePendingRecords) {
+  list.SetReadOutTextInfo(false);
+  list.AddPaths({File("p1.txt", "\xC3\xA9"), File("p2.txt", "x")}, true);
+  ASSERT_EQ(list.Infos().Text.size(), 2u);  // made pending when added
+  EXPECT_FALSE(list.IsReading());
+  list.SetReadOutTextInfo(true);
+  test::PumpUntilIdle(list, ui);
+  EXPECT_TRUE(list.Infos().Text[1].Done);
+  EXPECT_EQ(list.Infos().Text[0].CodePage, cpUTF8);
+}
+
 TEST_F(InfoReadersTest, FilesAddedWhileReadingAreReadByASecondRun) {
   list.AddPaths({File("1.txt", "one"), File("2.txt", "two")}, true);
   ASSERT_TRUE(list.IsReading());  // the thread waits for this thread to take its results
