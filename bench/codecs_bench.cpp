@@ -55,12 +55,15 @@ const TLanguage kEnglish{U'a', U'z', U"", 0, true};
 const TLanguage kGerman{U'a', U'z', U"\u00E4\u00F6\u00FC\u00DF\u00C4\u00D6\u00DC", 3, true};
 const TLanguage kFrench{U'a', U'z', U"\u00E9\u00E8\u00E0\u00E7\u00EA\u00F4\u00FB\u00EB\u00EE\u00C9", 4, true};
 const TLanguage kSpanish{U'a', U'z', U"\u00E1\u00E9\u00ED\u00F3\u00FA\u00F1\u00BF\u00A1", 3, true};
-const TLanguage kPolish{U'a', U'z', U"\u0105\u0107\u0119\u0142\u0144\u00F3\u015B\u017A\u017C\u0141\u015A\u017B", 8, true};
-const TLanguage kCzech{U'a', U'z',
-                       U"\u00E1\u010D\u010F\u00E9\u011B\u00ED\u0148\u0159\u0161\u0165\u00FA\u016F\u00FD\u017E\u010C\u0158",
-                       10, true};
+const TLanguage kPolish{U'a', U'z',
+                        U"\u0105\u0107\u0119\u0142\u0144\u00F3\u015B\u017A\u017C\u0141\u015A\u017B", 8, true};
+const TLanguage kCzech{
+    U'a', U'z',
+    U"\u00E1\u010D\u010F\u00E9\u011B\u00ED\u0148\u0159\u0161\u0165\u00FA\u016F\u00FD\u017E\u010C\u0158", 10,
+    true};
 const TLanguage kRussian{U'\u0430', U'\u044F', U"\u0410\u041C\u041F\u0421\u0422\u0451", 4, true};
-const TLanguage kGreek{U'\u03B1', U'\u03C9', U"\u03AC\u03AD\u03AE\u03AF\u03CC\u03CD\u03CE\u0391\u0395", 10, true};
+const TLanguage kGreek{U'\u03B1', U'\u03C9', U"\u03AC\u03AD\u03AE\u03AF\u03CC\u03CD\u03CE\u0391\u0395", 10,
+                       true};
 const TLanguage kChinese{U'\u4E00', U'\u9FFF', U"\uFF0C\u3002", 6, false};
 
 struct TTextKind {
@@ -80,7 +83,8 @@ std::string GenerateText(const TTextKind& kind, size_t size) {
         if (language.SpecialPercent != 0 && random() % 100 < language.SpecialPercent) {
           PutUtf8(text, language.Special[random() % language.Special.size()]);
         } else {
-          PutUtf8(text, language.First + static_cast<char32_t>(random() % (language.Last - language.First + 1)));
+          PutUtf8(text,
+                  language.First + static_cast<char32_t>(random() % (language.Last - language.First + 1)));
         }
       }
       if (kind.Emoji && random() % 100 == 0) PutUtf8(text, U'\U0001F600' + random() % 0x50);
@@ -105,18 +109,38 @@ const std::u32string kWesternPunctuation = U".,;:!?()\u201C\u201D\u2013\u20AC";
 const std::u32string kPlainPunctuation = U".,;:!?()";
 
 const TDataSet kDataSets[] = {
-    {"mixed-utf16le", cpUTF16LE, "UTF-16LE",
+    {"mixed-utf16le",
+     cpUTF16LE,
+     "UTF-16LE",
      {{&kEnglish, &kGerman, &kRussian, &kFrench, &kChinese, &kEnglish, &kPolish, &kGreek, &kSpanish, &kCzech},
       kWesternPunctuation,
       true}},
-    {"mixed-utf16be", cpUTF16BE, "UTF-16BE", {{&kEnglish, &kRussian, &kChinese, &kGerman}, kPlainPunctuation, true}},
-    {"mixed-utf32le", cpUTF32LE, "UTF-32LE", {{&kEnglish, &kRussian, &kChinese, &kGerman}, kPlainPunctuation, true}},
-    {"mixed-utf7", cpUTF7NoBOM, "UTF-7", {{&kEnglish, &kRussian, &kChinese, &kGerman}, kPlainPunctuation, true}},
-    {"western-cp1252", cpWin1252, "WINDOWS-1252", {{&kEnglish, &kGerman, &kFrench, &kSpanish}, kWesternPunctuation, false}},
-    {"central-cp1250", cpWin1250, "WINDOWS-1250", {{&kPolish, &kCzech, &kEnglish}, kWesternPunctuation, false}},
+    {"mixed-utf16be",
+     cpUTF16BE,
+     "UTF-16BE",
+     {{&kEnglish, &kRussian, &kChinese, &kGerman}, kPlainPunctuation, true}},
+    {"mixed-utf32le",
+     cpUTF32LE,
+     "UTF-32LE",
+     {{&kEnglish, &kRussian, &kChinese, &kGerman}, kPlainPunctuation, true}},
+    {"mixed-utf7",
+     cpUTF7NoBOM,
+     "UTF-7",
+     {{&kEnglish, &kRussian, &kChinese, &kGerman}, kPlainPunctuation, true}},
+    {"western-cp1252",
+     cpWin1252,
+     "WINDOWS-1252",
+     {{&kEnglish, &kGerman, &kFrench, &kSpanish}, kWesternPunctuation, false}},
+    {"central-cp1250",
+     cpWin1250,
+     "WINDOWS-1250",
+     {{&kPolish, &kCzech, &kEnglish}, kWesternPunctuation, false}},
     {"russian-cp1251", cpWin1251, "WINDOWS-1251", {{&kRussian}, kWesternPunctuation, false}},
     {"greek-cp1253", cpWin1253, "WINDOWS-1253", {{&kGreek}, kWesternPunctuation, false}},
-    {"western-latin1", cpISO88591, "ISO-8859-1", {{&kEnglish, &kGerman, &kFrench, &kSpanish}, kPlainPunctuation, false}},
+    {"western-latin1",
+     cpISO88591,
+     "ISO-8859-1",
+     {{&kEnglish, &kGerman, &kFrench, &kSpanish}, kPlainPunctuation, false}},
     {"central-latin2", cpISO88592, "ISO-8859-2", {{&kPolish, &kCzech, &kEnglish}, kPlainPunctuation, false}},
 };
 

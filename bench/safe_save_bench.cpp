@@ -1,7 +1,7 @@
 // What the crash-safe save costs for many small files saved in place: 1,000 files of 4 KiB per
 // iteration, each replaced (a) with its own file and folder sync, (b) without any sync, and (c) in
-// groups that share one file-system sync before and one after their renames. The files live below
-// TMPDIR (default /tmp): point it at the file system to be measured.
+// groups that share one file-system sync before and one after their renames. The files live in
+// the system temporary folder: point TMPDIR at the file system to be measured.
 #include <benchmark/benchmark.h>
 
 #include <array>

@@ -16,9 +16,9 @@ namespace {
 
 using namespace kalvora;
 
-constexpr uint32_t kCodePages[] = {cpASCII,   cpANSI,    cpUTF16LE, cpUTF16BE,   cpWin1250, cpWin1251,
-                                   cpWin1252, cpWin1253, cpUTF32LE, cpUTF32BE,   cpUTF7NoBOM, cpUTF7,
-                                   cpUTF8,    cpUTF8BOM, cpISO88591, cpISO88592, cpKeep,    cpGB18030};
+constexpr uint32_t kCodePages[] = {cpASCII,   cpANSI,    cpUTF16LE,  cpUTF16BE,  cpWin1250,   cpWin1251,
+                                   cpWin1252, cpWin1253, cpUTF32LE,  cpUTF32BE,  cpUTF7NoBOM, cpUTF7,
+                                   cpUTF8,    cpUTF8BOM, cpISO88591, cpISO88592, cpKeep,      cpGB18030};
 
 void Require(bool condition) {
   if (!condition) std::abort();

@@ -95,7 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text = ValidText(data, size);
   for (const uint32_t codePage :
        {cpUTF16LE, cpUTF16BE, cpUTF32LE, cpUTF32BE, cpUTF7NoBOM, cpUTF7, cpUTF8, cpUTF8BOM}) {
-    for (const bool writeBOM : {false, true}) Require(Decode(Encode(text, codePage, writeBOM), codePage) == text);
+    for (const bool writeBOM : {false, true})
+      Require(Decode(Encode(text, codePage, writeBOM), codePage) == text);
   }
   Require(Encode(text, cpUTF16LE) == Icu("UTF-16LE", text));
   Require(Encode(text, cpUTF32BE) == Icu("UTF-32BE", text));

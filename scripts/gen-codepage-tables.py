@@ -6,6 +6,7 @@ A byte the code page leaves undefined maps to the character of the same value (C
 80-9F), so every byte round-trips. Run from the repository root:
 
     scripts/gen-codepage-tables.py > core/engine/SingleByteCodePageTables.h
+    clang-format -i core/engine/SingleByteCodePageTables.h
 """
 
 import subprocess
@@ -48,7 +49,7 @@ def main() -> None:
         out.write(f"\n// {title}\ninline constexpr std::array<char16_t, 256> {name} = {{\n")
         for row in range(0, 256, 8):
             cells = ", ".join(f"0x{v:04X}" for v in values[row : row + 8])
-            out.write(f"    {cells},\n")
+            out.write(f"    {cells},  // {row:02X}\n")
         out.write("};\n")
     out.write("\n}  // namespace kalvora::codepage_tables\n")
 

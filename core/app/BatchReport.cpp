@@ -56,6 +56,10 @@ bool TBatchReport::Canceled() {
 
 void TBatchReport::FileDone(int32_t /*row*/, const std::string& source, const std::string& target,
                             int32_t status) {
+  if (status == fsNew) {  // left alone: no text file
+    --fileCount_;
+    return;
+  }
   if (!IsSuccessStatus(status)) {
     ++failed_;
     line_.assign(source).append(": ").append(StatusTextOf(status));
@@ -70,6 +74,10 @@ void TBatchReport::FileDone(int32_t /*row*/, const std::string& source, const st
 
 void TBatchReport::PrintSummary() {
   if (nothingToConvert_) return;
+  if (fileCount_ == 0) {
+    NothingToConvert();
+    return;
+  }
   std::string summary(kProgram);
   if (DryRun) {
     summary += "dry run: " + std::to_string(planned_) + " of " + std::to_string(fileCount_) +

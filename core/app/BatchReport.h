@@ -6,7 +6,8 @@
 // converted, else 0.
 //
 // It follows the run as its IConversionProgress; Canceled answers the interrupt flag that the
-// signal handler sets. User-interface thread only.
+// signal handler sets. A file reported with status 0 was left alone as no text file and does not
+// count. User-interface thread only.
 #pragma once
 
 #include <csignal>

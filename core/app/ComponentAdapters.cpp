@@ -1,5 +1,6 @@
 #include "core/app/ComponentAdapters.h"
 
+#include "core/engine/EncodingDetection.h"
 #include "core/frame/DocINI.h"
 
 namespace kalvora {
@@ -63,7 +64,17 @@ void TFileListAdapter::ApplyFolderSearch(const TBatchFolderSearch& search) {
     fileList_.FileExtensionFilter().AddCurrentExtensions(search.ExtensionFilter, "-", true);
   fileList_.SearchSubDirectories = search.SearchSubDirectories;
   fileList_.AddHiddenFiles = search.AddHiddenFiles;
-  fileList_.AddOnlyTextFiles = search.AddOnlyTextFiles;
+  deferredTextTestFrom_ = search.AddOnlyTextFiles ? fileList_.GetCount() : -1;
+  fileList_.AddOnlyTextFiles = false;
+}
+
+void TFileListAdapter::RemoveDeferredBinaryItems() {
+  if (deferredTextTestFrom_ < 0) return;
+  TIntArray binary;
+  for (int32_t i = deferredTextTestFrom_; i < fileList_.GetCount(); ++i)
+    if (IsBinaryFile(fileList_.GetFileName(i))) binary.push_back(i);
+  if (!binary.empty()) fileList_.RemoveSelected(binary);
+  deferredTextTestFrom_ = -1;
 }
 
 void TFileListAdapter::AddFolder(const std::string& folder, bool recurse, bool refresh) {

@@ -48,8 +48,17 @@ class TFileListAdapter final : public ISettingsSections, public ICommandLineFile
   void ApplyFolderSearch(const TBatchFolderSearch& search) override;
   void AddFolder(const std::string& folder, bool recurse, bool refresh) override;
 
+  // Batch mode leaves the text-file test of the folder search to the conversion, which has every
+  // file's bytes in memory anyway; the search would read each file once more just for the test.
+  // The first item found by the search, or -1 when the search takes every file.
+  [[nodiscard]] int32_t DeferredTextTestFrom() const { return deferredTextTestFrom_; }
+  // The test done now for every found item, and the binary ones removed, so that the list holds
+  // what an immediate test would have left (file numbers in output names depend on it).
+  void RemoveDeferredBinaryItems();
+
  private:
   TFileListView& fileList_;
+  int32_t deferredTextTestFrom_ = -1;
 };
 
 class TStorageAdapter final : public ISettingsSections, public ICommandLineStorage {

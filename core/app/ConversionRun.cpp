@@ -5,6 +5,9 @@
 
 #include <utility>
 
+#include "core/engine/EncodingDetection.h"
+#include "core/engine/TextCodecs.h"
+
 namespace kalvora {
 
 namespace {
@@ -38,6 +41,15 @@ struct TFileSystems {
 
 }  // namespace
 
+bool LoadedFileIsBinary(const TTextConverterObj& converter, std::string& scratch) {
+  const std::string_view bytes = converter.SourceBytes();
+  const uint32_t codePage = DetectCodePageOfBytes(bytes, false);
+  // Decoding ASCII and UTF-8 changes no byte that could be a control character.
+  if (codePage == cpASCII || codePage == cpUTF8 || codePage == cpUTF8BOM) return IsBinaryText(bytes);
+  DecodeBytes(bytes, codePage, scratch);
+  return IsBinaryText(scratch);
+}
+
 TConversionRun::TConversionRun(TTextConverterObj& converter, TStatusEvent onStatus, TOpenEvent onOpen)
     : converter_(converter), onStatus_(std::move(onStatus)), onOpen_(std::move(onOpen)) {}
 
@@ -65,6 +77,10 @@ void TConversionRun::Convert(TConversionJob job) {
   if (MeetsPending(job)) Flush();
   if (!converter_.LoadFromFile(job.Source)) {
     Finish(job, converter_.LastLoadAccess() == TFileAccess::Missing ? fsSourceNotFound : fsLoadingFailed);
+    return;
+  }
+  if (job.TextFilesOnly && LoadedFileIsBinary(converter_, scratch_)) {
+    Finish(job, fsNew);
     return;
   }
   auto pending = std::make_unique<TPending>();

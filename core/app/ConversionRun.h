@@ -35,7 +35,14 @@ struct TConversionJob {
   std::string Target;
   bool DeleteSource = false;
   bool OpenTarget = false;
+  // The file is converted only when it is a text file; otherwise it is left alone and reported with
+  // status 0 (not processed).
+  bool TextFilesOnly = false;
 };
+
+// The text-file test (IsBinaryFile) on the file the converter loaded last, without reading it again.
+// scratch is reused for the decoded text.
+bool LoadedFileIsBinary(const TTextConverterObj& converter, std::string& scratch);
 
 class TConversionRun {
  public:
@@ -73,6 +80,7 @@ class TConversionRun {
   std::vector<std::unique_ptr<TPending>> pending_;
   std::unordered_set<std::string> pendingPaths_;
   size_t pendingBytes_ = 0;
+  std::string scratch_;
 };
 
 }  // namespace kalvora

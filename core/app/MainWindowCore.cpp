@@ -297,6 +297,7 @@ void TMainWindowCore::RunConversion(bool showProgress, bool onlySelected,
   if (Progress != nullptr) Progress->Start(fileCount, showProgress);
   ApplyOptionsToConverter();
   ssc_.FileInfoFileCount = count;
+  const int32_t textTestFrom = fileListAdapter_.DeferredTextTestFrom();
 
   TConversionRun run(
       converter_,
@@ -319,6 +320,7 @@ void TMainWindowCore::RunConversion(bool showProgress, bool onlySelected,
     if (Progress != nullptr) Progress->SetCurrentFiles(job.Source, job.Target);
     job.DeleteSource = ssc_.OptDeleteOriginalFile() && job.Target != job.Source;
     job.OpenTarget = ssc_.OptOpenFileAfterCreating();
+    job.TextFilesOnly = textTestFrom >= 0 && i >= textTestFrom;
 
     int32_t status = fsNew;
     if (!haveTarget) {
@@ -356,6 +358,12 @@ std::string TMainWindowCore::FileCountCaption() const {
   const int32_t count = fileList_.GetCount();
   if (count == 0) return Txt(kTxtFiles);
   return Txt(kTxtFiles) + " (" + std::to_string(count) + ")";
+}
+
+bool TMainWindowCore::PatternsNumberFiles() const {
+  const std::string patterns = AsciiLower(ssc_.ValFolder() + ssc_.ValName() + ssc_.ValFormat());
+  return patterns.find("%num%") != std::string::npos || patterns.find("%0num%") != std::string::npos ||
+         patterns.find("%abs%") != std::string::npos;
 }
 
 bool TMainWindowCore::CheckBatchArguments(const TStrArray& parameters, TKeyValueArrayObj& keyValues) {
@@ -413,6 +421,8 @@ void TMainWindowCore::SPBatchProcess(const TStrArray&, const TStrArray&, const T
   }
   sc_.SetTabActive(kTabLineBreaks, true);
   sc_.SetTabActive(kTabEncoding, true);
+  if (fileListAdapter_.DeferredTextTestFrom() >= 0 && PatternsNumberFiles())
+    fileListAdapter_.RemoveDeferredBinaryItems();
   if (fileList_.GetCount() == 0) {
     if (BatchReport != nullptr) BatchReport->NothingToConvert();
     return;
@@ -438,6 +448,8 @@ void TMainWindowCore::PlanConversion() {
   report.Start(count, false);
   ApplyOptionsToConverter();
   ssc_.FileInfoFileCount = count;
+  const int32_t textTestFrom = fileListAdapter_.DeferredTextTestFrom();
+  std::string scratch;
   for (int32_t i = 0; i < count && !report.Canceled(); ++i) {
     const std::string source = fileList_.GetFileName(i);
     ssc_.FileInfoFileNumber = i + 1;
@@ -448,6 +460,8 @@ void TMainWindowCore::PlanConversion() {
       report.FileDone(
           i, source, target,
           converter_.LastLoadAccess() == TFileAccess::Missing ? fsSourceNotFound : fsLoadingFailed);
+    } else if (textTestFrom >= 0 && i >= textTestFrom && LoadedFileIsBinary(converter_, scratch)) {
+      report.FileDone(i, source, target, fsNew);
     } else {
       const uint32_t lineBreak = converter_.DetectedLineBreak();
       const std::string details =

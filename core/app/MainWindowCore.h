@@ -109,6 +109,8 @@ class TMainWindowCore {
   // start because its output options say something the user did not ask for.
   bool CheckBatchArguments(const TStrArray& parameters, TKeyValueArrayObj& keyValues);
   void PlanConversion();
+  // The output names count files (%num%, %0num%, %abs%).
+  [[nodiscard]] bool PatternsNumberFiles() const;
 
   TTextConverterObj converter_;
   TFileListView fileList_;

@@ -14,9 +14,22 @@ struct TLanguageCodePage {
 };
 
 constexpr std::array<TLanguageCodePage, 16> kLanguageCodePages{{
-    {"cs", 1250}, {"pl", 1250}, {"hu", 1250}, {"sk", 1250}, {"sl", 1250}, {"hr", 1250},
-    {"ro", 1250}, {"bs", 1250}, {"sq", 1250}, {"ru", 1251}, {"uk", 1251}, {"be", 1251},
-    {"bg", 1251}, {"sr", 1251}, {"mk", 1251}, {"el", 1253},
+    {"cs", 1250},
+    {"pl", 1250},
+    {"hu", 1250},
+    {"sk", 1250},
+    {"sl", 1250},
+    {"hr", 1250},
+    {"ro", 1250},
+    {"bs", 1250},
+    {"sq", 1250},
+    {"ru", 1251},
+    {"uk", 1251},
+    {"be", 1251},
+    {"bg", 1251},
+    {"sr", 1251},
+    {"mk", 1251},
+    {"el", 1253},
 }};
 
 constexpr uint32_t kDefaultCodePage = 1252;

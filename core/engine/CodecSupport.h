@@ -42,7 +42,9 @@ struct TChar {
   uint32_t Length;
 };
 
-inline bool IsContinuation(uint8_t byte) { return (byte & 0xC0) == 0x80; }
+inline bool IsContinuation(uint8_t byte) {
+  return (byte & 0xC0) == 0x80;
+}
 
 // One character of a UTF-8 text at p (p < end). A well-formed sequence gives its code point. A
 // surrogate in the generalized 3-byte form (ED A0-BF 80-BF) gives the surrogate, and a high one
@@ -99,7 +101,9 @@ constexpr uint8_t* PutUtf8(uint8_t* d, uint32_t cp) {
   return d + 4;
 }
 
-inline const uint8_t* Bytes(std::string_view text) { return reinterpret_cast<const uint8_t*>(text.data()); }
+inline const uint8_t* Bytes(std::string_view text) {
+  return reinterpret_cast<const uint8_t*>(text.data());
+}
 
 // Makes room for at most bound bytes from position at of out on and returns where they begin;
 // Shrink then cuts out to what was written. Bytes out already holds are written over, not cleared

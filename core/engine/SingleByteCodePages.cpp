@@ -162,13 +162,13 @@ __attribute__((target("avx2"))) inline bool GatherEntries(const TSingleByteCodeP
   const __m256i entries = _mm256_and_si256(
       _mm256_i32gather_epi32(reinterpret_cast<const int*>(page.Low.data()), _mm256_cvtepu16_epi32(units), 2),
       _mm256_set1_epi32(0xFFFF));
-  const auto mapped = static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(
-      _mm256_slli_epi32(entries, 31 - 8))));  // kMapped to the sign bit
+  const auto mapped = static_cast<uint32_t>(_mm256_movemask_ps(
+      _mm256_castsi256_ps(_mm256_slli_epi32(entries, 31 - 8))));  // kMapped to the sign bit
   const uint32_t valid = (1u << chars) - 1;
   if (!question && (mapped & valid) != valid) return false;
   const __m256i words = _mm256_permute4x64_epi64(_mm256_packus_epi32(entries, entries), 0x08);
-  const __m128i bytes = _mm_packus_epi16(_mm256_castsi256_si128(_mm256_and_si256(words, _mm256_set1_epi16(0xFF))),
-                                         _mm_setzero_si128());
+  const __m128i bytes = _mm_packus_epi16(
+      _mm256_castsi256_si128(_mm256_and_si256(words, _mm256_set1_epi16(0xFF))), _mm_setzero_si128());
   _mm_storel_epi64(reinterpret_cast<__m128i*>(d), bytes);
   d += chars;
   return true;
@@ -193,7 +193,8 @@ uint8_t* Utf8ToSingleByte(const uint8_t* p, const uint8_t* end, const TSingleByt
     }
 #endif
     while (p < end && *p < 0x80) *d++ = *p++;
-    while (p < end && *p >= 0x80) {
+    // A single ASCII byte between other characters (the space between words) stays in this loop.
+    while (p < end && (*p >= 0x80 || (end - p >= 2 && p[1] >= 0x80))) {
 #if defined(KALVORA_VECTOR_STEPS)
       if constexpr (kLevel != TVectorLevel::Sse2) {
         if (end - p >= 16) {
@@ -218,11 +219,12 @@ uint8_t* Utf8ToSingleByte(const uint8_t* p, const uint8_t* end, const TSingleByt
       }
 #endif
       // Characters the steps decline (longer sequences, text that is not UTF-8) come in runs.
-      for (const uint8_t* stop = end - p > 16 ? p + 16 : end; p < stop && *p >= 0x80;) {
+      const uint8_t* stop = end - p > 16 ? p + 16 : end;
+      do {
         const codec::TChar c = codec::DecodeChar(p, end);
         p += c.Length;
         d = PutChar(d, c.CodePoint, page, question);
-      }
+      } while (p < stop && *p >= 0x80);
     }
   }
   return d;

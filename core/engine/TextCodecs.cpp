@@ -120,7 +120,25 @@ std::string LoadTextFromFileAutoDetect(const std::string& path) {
 }
 
 bool IsBinaryFile(const std::string& path) {
-  return IsBinaryText(LoadTextFromFileAutoDetect(path));
+  TFileBytes file;
+  if (file.Open(path) != TFileAccess::Ok) return false;
+  const std::string_view bytes = file.Bytes();
+  const uint32_t codePage = DetectCodePageOfBytes(bytes, false);
+  switch (codePage) {
+    case cpUTF16LE:
+    case cpUTF16BE:
+    case cpUTF32LE:
+    case cpUTF32BE:
+    case cpUTF7: {
+      std::string text;
+      DecodeBytes(bytes, codePage, text);
+      return IsBinaryText(text);
+    }
+    default:
+      // Every other detected encoding keeps the bytes below 0x20 as they are and makes no new
+      // ones (a signature has none), so the bytes tell without decoding a folder full of files.
+      return IsBinaryText(bytes);
+  }
 }
 
 bool SaveTextToFile(std::string_view text, const std::string& path, uint32_t codePage, bool writeBOM) {

@@ -1,7 +1,8 @@
 // Decoding file content into UTF-8 text and encoding UTF-8 text into file content, for every
 // identifier of the encoding catalogue, with or without a byte order mark. The byte-level
-// functions write into a caller-owned buffer so a batch can reuse its memory across files.
-// Thread-safe: the only shared state (the UTF-7 character sets) is constant.
+// functions write into a caller-owned buffer so a batch can reuse its memory across files; the
+// input must not view that buffer. Thread-safe: the shared state (character tables, the system
+// ANSI code page, the processor's vector level) is constant or settled once at first use.
 #pragma once
 
 #include <cstdint>

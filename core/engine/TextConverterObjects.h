@@ -5,11 +5,11 @@
 // LoadFromFile and, when it succeeded, SaveToFile.
 //
 // Built for batches of large files: the source is read once (mapped when large), a UTF-8 or ASCII
-// source is used where it lies instead of being copied, a line-break conversion of text that is
-// written as it is goes to the file in small pieces instead of through a whole converted copy
-// (Text builds that copy only when asked for), and the working buffers keep their memory from file
-// to file. The texts returned by OriginalText and Text stay valid until the next LoadFromFile or
-// SaveToFile. Not thread-safe, not even the const accessors; one object per thread.
+// source is used where it lies instead of being copied, the line-break conversion and the encoding
+// go to the file piece by piece instead of through whole converted copies (Text builds the
+// converted text only when asked for), and the working buffers keep their memory from file to
+// file. The texts returned by OriginalText and Text stay valid until the next call of a non-const
+// member. Not thread-safe, not even the const accessors; one object per thread.
 #pragma once
 
 #include <cstdint>
@@ -65,6 +65,8 @@ class TTextConverterObj {
   void ConvertLineBreaks();
 
   [[nodiscard]] TFileAccess LastLoadAccess() const { return lastAccess_; }
+  // The bytes of the file loaded last, exactly as read; valid until the next LoadFromFile.
+  [[nodiscard]] std::string_view SourceBytes() const { return sources_[current_].Bytes(); }
   [[nodiscard]] uint32_t DetectedCodePage() const { return detectedCodePage_; }
   [[nodiscard]] bool DetectedBOM() const { return detectedBOM_; }
   [[nodiscard]] uint32_t DetectedLineBreak() const { return detectedLineBreak_; }

@@ -116,7 +116,8 @@ uint8_t* Utf8ToUtf16(const uint8_t* p, const uint8_t* end, uint8_t* d) {
     }
 #endif
     for (; p < end && *p < 0x80; ++p) d = PutUnit<kBigEndian>(d, *p);
-    while (p < end && *p >= 0x80) {
+    // A single ASCII byte between other characters (the space between words) stays in this loop.
+    while (p < end && (*p >= 0x80 || (end - p >= 2 && p[1] >= 0x80))) {
 #if defined(KALVORA_VECTOR_STEPS)
       if constexpr (kSsse3) {
         if (end - p >= 16) {
@@ -124,7 +125,8 @@ uint8_t* Utf8ToUtf16(const uint8_t* p, const uint8_t* end, uint8_t* d) {
           if (step.Bytes == 0) step = codec::Utf8ThreeByteStep(p);
           if (step.Bytes != 0) {
             for (size_t k = 0; k < 2; ++k) {
-              _mm_storeu_si128(reinterpret_cast<__m128i*>(d), kBigEndian ? SwapBytes(step.Units[k]) : step.Units[k]);
+              _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
+                               kBigEndian ? SwapBytes(step.Units[k]) : step.Units[k]);
               d += 2 * step.Chars[k];
             }
             p += step.Bytes;
@@ -134,7 +136,8 @@ uint8_t* Utf8ToUtf16(const uint8_t* p, const uint8_t* end, uint8_t* d) {
       }
 #endif
       // Characters the steps decline (longer sequences, text that is not UTF-8) come in runs.
-      for (const uint8_t* stop = end - p > 16 ? p + 16 : end; p < stop && *p >= 0x80;) {
+      const uint8_t* stop = end - p > 16 ? p + 16 : end;
+      do {
         const TChar c = codec::DecodeChar(p, end);
         p += c.Length;
         if (c.CodePoint < 0x10000) {
@@ -143,7 +146,7 @@ uint8_t* Utf8ToUtf16(const uint8_t* p, const uint8_t* end, uint8_t* d) {
           d = PutUnit<kBigEndian>(d, 0xD800 + ((c.CodePoint - 0x10000) >> 10));
           d = PutUnit<kBigEndian>(d, 0xDC00 + (c.CodePoint & 0x3FF));
         }
-      }
+      } while (p < stop && *p >= 0x80);
     }
   }
   return d;

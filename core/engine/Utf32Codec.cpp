@@ -1,6 +1,7 @@
 #include "core/engine/Utf32Codec.h"
 
 #include "core/engine/CodecSupport.h"
+#include "core/engine/UtfVectorSteps.h"
 
 namespace kalvora {
 
@@ -34,17 +35,65 @@ uint8_t* Utf32ToUtf8(const uint8_t* s, size_t values, uint8_t* d) {
   return d;
 }
 
-// Room for 4 bytes per byte of text at d; returns the end of what was written.
+#if defined(KALVORA_VECTOR_STEPS)
+// Writes the chars first units as 32-bit values in the file's byte order; 32 bytes are stored.
 template <bool kBigEndian>
+__attribute__((target("ssse3"))) uint8_t* PutUnits(uint8_t* d, __m128i units, uint32_t chars) {
+  const __m128i zero = _mm_setzero_si128();
+  __m128i low = _mm_unpacklo_epi16(units, zero);
+  __m128i high = _mm_unpackhi_epi16(units, zero);
+  if constexpr (kBigEndian) {
+    const __m128i reverse = _mm_setr_epi8(3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12);
+    low = _mm_shuffle_epi8(low, reverse);
+    high = _mm_shuffle_epi8(high, reverse);
+  }
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(d), low);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 16), high);
+  return d + 4 * chars;
+}
+#endif
+
+// Room for 4 bytes per byte of text at d; returns the end of what was written.
+template <bool kBigEndian, bool kSsse3>
 uint8_t* Utf8ToUtf32(const uint8_t* p, const uint8_t* end, uint8_t* d) {
   while (p < end) {
     for (size_t ascii = codec::AsciiPrefix(p, end); ascii > 0; --ascii) d = PutValue<kBigEndian>(d, *p++);
     if (p == end) break;
+#if defined(KALVORA_VECTOR_STEPS)
+    // Only the 2-byte step: a pair of surrogates in their 3-byte forms is one value here.
+    if constexpr (kSsse3) {
+      if (end - p >= 16) {
+        const codec::TUnitsStep step = codec::Utf8TwoByteStep(p);
+        if (step.Bytes != 0) {
+          d = PutUnits<kBigEndian>(d, step.Units[0], step.Chars[0]);
+          d = PutUnits<kBigEndian>(d, step.Units[1], step.Chars[1]);
+          p += step.Bytes;
+          continue;
+        }
+      }
+    }
+#endif
     const codec::TChar c = codec::DecodeChar(p, end);
     p += c.Length;
     d = PutValue<kBigEndian>(d, c.CodePoint);
   }
   return d;
+}
+
+#if defined(KALVORA_VECTOR_STEPS)
+template <bool kBigEndian>
+__attribute__((target("ssse3"), flatten)) uint8_t* Utf8ToUtf32Ssse3(const uint8_t* p, const uint8_t* end,
+                                                                    uint8_t* d) {
+  return Utf8ToUtf32<kBigEndian, true>(p, end, d);
+}
+#endif
+
+template <bool kBigEndian>
+uint8_t* Utf8ToUtf32ForCpu(const uint8_t* p, const uint8_t* end, uint8_t* d) {
+#if defined(KALVORA_VECTOR_STEPS)
+  if (codec::VectorLevel() != codec::TVectorLevel::Sse2) return Utf8ToUtf32Ssse3<kBigEndian>(p, end, d);
+#endif
+  return Utf8ToUtf32<kBigEndian, false>(p, end, d);
 }
 
 }  // namespace
@@ -60,7 +109,7 @@ void EncodeUtf32(std::string_view text, bool bigEndian, std::string& out, size_t
   const uint8_t* p = codec::Bytes(text);
   const uint8_t* end = p + text.size();
   uint8_t* d = codec::Grow(out, at, 4 * text.size());
-  codec::Shrink(out, bigEndian ? Utf8ToUtf32<true>(p, end, d) : Utf8ToUtf32<false>(p, end, d));
+  codec::Shrink(out, bigEndian ? Utf8ToUtf32ForCpu<true>(p, end, d) : Utf8ToUtf32ForCpu<false>(p, end, d));
 }
 
 }  // namespace kalvora

@@ -84,9 +84,9 @@ inline uint32_t ContinuationMask(__m128i v) {
 }
 // Bytes in [first, last], both given as signed values above -128.
 inline uint32_t RangeMask(__m128i v, int8_t first, int8_t last) {
-  return static_cast<uint32_t>(_mm_movemask_epi8(_mm_and_si128(
-      _mm_cmpgt_epi8(v, _mm_set1_epi8(static_cast<int8_t>(first - 1))),
-      _mm_cmplt_epi8(v, _mm_set1_epi8(static_cast<int8_t>(last + 1))))));
+  return static_cast<uint32_t>(
+      _mm_movemask_epi8(_mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(static_cast<int8_t>(first - 1))),
+                                      _mm_cmplt_epi8(v, _mm_set1_epi8(static_cast<int8_t>(last + 1))))));
 }
 
 struct TUnitsStep {
@@ -141,10 +141,10 @@ __attribute__((target("ssse3"))) inline TUnitsStep Utf8ThreeByteStep(const uint8
     return {};
   }
   // Lane k: the lead byte high and the first continuation low, and the last continuation apart.
-  const __m128i leadAndMiddle = _mm_shuffle_epi8(v, _mm_setr_epi8(1, 0, 4, 3, 7, 6, 10, 9, 13, 12, -1, -1, -1, -1,
-                                                                  -1, -1));
-  const __m128i last = _mm_shuffle_epi8(v, _mm_setr_epi8(2, -1, 5, -1, 8, -1, 11, -1, 14, -1, -1, -1, -1, -1,
-                                                         -1, -1));
+  const __m128i leadAndMiddle =
+      _mm_shuffle_epi8(v, _mm_setr_epi8(1, 0, 4, 3, 7, 6, 10, 9, 13, 12, -1, -1, -1, -1, -1, -1));
+  const __m128i last =
+      _mm_shuffle_epi8(v, _mm_setr_epi8(2, -1, 5, -1, 8, -1, 11, -1, 14, -1, -1, -1, -1, -1, -1, -1));
   const __m128i units =
       _mm_or_si128(_mm_or_si128(_mm_slli_epi16(_mm_and_si128(leadAndMiddle, _mm_set1_epi16(0x0F00)), 4),
                                 _mm_slli_epi16(_mm_and_si128(leadAndMiddle, _mm_set1_epi16(0x3F)), 6)),
@@ -189,7 +189,8 @@ __attribute__((target("ssse3"))) inline TBytesStep UnitsThreeByteStep(__m128i un
       _mm_shuffle_epi8(leadMiddle, _mm_setr_epi8(0, 8, -1, 1, 9, -1, 2, 10, -1, 3, 11, -1, 4, 12, -1, 5)),
       _mm_shuffle_epi8(lasts, _mm_setr_epi8(-1, -1, 0, -1, -1, 1, -1, -1, 2, -1, -1, 3, -1, -1, 4, -1)));
   const __m128i next8 = _mm_or_si128(
-      _mm_shuffle_epi8(leadMiddle, _mm_setr_epi8(13, -1, 6, 14, -1, 7, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1)),
+      _mm_shuffle_epi8(leadMiddle,
+                       _mm_setr_epi8(13, -1, 6, 14, -1, 7, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1)),
       _mm_shuffle_epi8(lasts, _mm_setr_epi8(-1, 5, -1, -1, 6, -1, -1, 7, -1, -1, -1, -1, -1, -1, -1, -1)));
   return {{first16, next8}, 24};
 }

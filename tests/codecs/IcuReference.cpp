@@ -86,8 +86,9 @@ std::string GeneratedText(uint32_t seed, size_t runs) {
   };
   // Weighted by repetition; ASCII dominates as in real text, so runs of it and their ends occur.
   static constexpr Range kRanges[] = {
-      {0x20, 0x7E}, {0x20, 0x7E}, {0x20, 0x7E}, {0x20, 0x7E}, {0x00, 0x1F},       {0x80, 0xFF},
-      {0x100, 0x17F}, {0x370, 0x3FF}, {0x400, 0x4FF}, {0x2000, 0x20FF}, {0x4E00, 0x9FFF}, {0xFEFF, 0xFEFF},
+      {0x20, 0x7E},     {0x20, 0x7E},       {0x20, 0x7E},       {0x20, 0x7E},
+      {0x00, 0x1F},     {0x80, 0xFF},       {0x100, 0x17F},     {0x370, 0x3FF},
+      {0x400, 0x4FF},   {0x2000, 0x20FF},   {0x4E00, 0x9FFF},   {0xFEFF, 0xFEFF},
       {0xFFF0, 0xFFFF}, {0x10000, 0x1FFFF}, {0x1F300, 0x1F64F}, {0x100000, 0x10FFFF},
   };
   // mt19937 gives the same numbers everywhere; the distributions of <random> do not.
@@ -115,9 +116,9 @@ std::string GeneratedText(uint32_t seed, size_t runs) {
     }
     return hex;
   };
-  return ::testing::AssertionFailure() << "sizes " << actual.size() << " and " << expected.size()
-                                       << ", first difference at byte " << at << ": " << around(actual)
-                                       << "instead of " << around(expected);
+  return ::testing::AssertionFailure()
+         << "sizes " << actual.size() << " and " << expected.size() << ", first difference at byte " << at
+         << ": " << around(actual) << "instead of " << around(expected);
 }
 
 }  // namespace kalvora::test

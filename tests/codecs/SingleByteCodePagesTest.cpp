@@ -20,8 +20,8 @@ struct TTable {
 };
 
 constexpr TTable kTables[] = {
-    {cpISO88591, "ISO-8859-1", "?"},   {cpISO88592, "ISO-8859-2", "?"},   {cpWin1250, "windows-1250", ""},
-    {cpWin1251, "windows-1251", ""},   {cpWin1252, "windows-1252", ""},   {cpWin1253, "windows-1253", ""},
+    {cpISO88591, "ISO-8859-1", "?"}, {cpISO88592, "ISO-8859-2", "?"}, {cpWin1250, "windows-1250", ""},
+    {cpWin1251, "windows-1251", ""}, {cpWin1252, "windows-1252", ""}, {cpWin1253, "windows-1253", ""},
 };
 
 std::string Decode(std::string_view bytes, uint32_t codePage) {
@@ -104,13 +104,16 @@ TEST(SingleByteCodePages, CharactersThePageCannotHold) {
     std::string bytes;
   } cases[] = {
       {cpASCII, "A" + euro, "A?"},
-      {cpASCII, "\xC3\xA9" "b\xF0\x9F\x98\x80", "?b?"},
+      {cpASCII,
+       "\xC3\xA9"
+       "b\xF0\x9F\x98\x80",
+       "?b?"},
       {cpASCII, "\xE9\xE9", "??"},  // not UTF-8: byte by byte
       {cpWin1252, "A" + euro, "A\x80"},
       {cpWin1250, "A" + cjk + "B", "AB"},
       {cpWin1251, euro + cjk, "\x88"},
       {cpWin1252, "\xC2\x80", ""},  // U+0080 is no character of Windows-1252
-      {cpWin1252, "\xE9", "\xE9"},   // not UTF-8: taken as U+00E9
+      {cpWin1252, "\xE9", "\xE9"},  // not UTF-8: taken as U+00E9
       {cpWin1251, "\xE9", ""},
       {cpISO88591, "A" + cjk, "A?"},
       {cpISO88591, "\xE9", "\xE9"},

@@ -1,6 +1,6 @@
-#include "core/common/SystemCodePage.h"
-
 #include <gtest/gtest.h>
+
+#include "core/common/SystemCodePage.h"
 
 namespace kalvora {
 namespace {

@@ -20,10 +20,14 @@ TEST(TextFiles, LoadingTellsMissingAndUnreadableFilesApart) {
   EXPECT_EQ(access, TFileAccess::Missing);
   EXPECT_EQ(LoadTextFromFile(dir.Path(), cpUTF8, access), "");
   EXPECT_EQ(access, TFileAccess::Unreadable);
-  test::WriteFile(dir / "a.txt", "\xFF\xFE" "A\0\xE9\0"s);
+  test::WriteFile(dir / "a.txt",
+                  "\xFF\xFE"
+                  "A\0\xE9\0"s);
   EXPECT_EQ(LoadTextFromFile(dir / "a.txt", cpUTF16LE, access), "A\xC3\xA9");
   EXPECT_EQ(access, TFileAccess::Ok);
-  EXPECT_EQ(LoadTextFromFile(dir / "a.txt", cpKeep), "\xFF\xFE" "A\0\xE9\0"s);
+  EXPECT_EQ(LoadTextFromFile(dir / "a.txt", cpKeep),
+            "\xFF\xFE"
+            "A\0\xE9\0"s);
   EXPECT_EQ(LoadTextFromFileAutoDetect(dir / "missing.txt"), "");
 }
 
@@ -33,13 +37,20 @@ TEST(TextFiles, LoadingWithDetectionAndTheBinaryTest) {
     std::string text;
     bool binary;
   } cases[] = {
-      {"\xFF\xFE" "A\0B\0"s, "AB", false},
+      {"\xFF\xFE"
+       "A\0B\0"s,
+       "AB", false},
       {"A\0B\0"s, "A\0B\0"s, true},  // no signature: read as ASCII, the zeros stay
-      {"\xEF\xBB\xBF" "a\tb\r\n\x0B\x0C\x15\x1A", "a\tb\r\n\x0B\x0C\x15\x1A", false},
+      {"\xEF\xBB\xBF"
+       "a\tb\r\n\x0B\x0C\x15\x1A",
+       "a\tb\r\n\x0B\x0C\x15\x1A", false},
       {"+/v8-Hi", "Hi", false},
       {"\x00\x00\xFE\xFF\x00\x00\x00\x41"s, "A", false},
       {"abc\xC3\xA9", "abc\xC3\xA9", false},
       {"a\x01", "a\x01", true},
+      {"\xEF\xBB\xBF" "a\x01", "a\x01", true},
+      {"+/v8-+AAE-", "\x01", true},  // a control character only the decoding shows
+      {"\xFF\xFE\x01\x00"s, "\x01", true},
       {"", "", false},
   };
   test::TempDir dir;

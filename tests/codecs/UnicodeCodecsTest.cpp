@@ -26,7 +26,8 @@ std::string Encode(std::string_view text, uint32_t codePage, bool writeBOM = fal
 // The same units in the other byte order; a trailing odd byte stays where it is.
 std::string SwapUnits(std::string bytes, size_t unitSize) {
   for (size_t i = 0; i + unitSize <= bytes.size(); i += unitSize) {
-    std::reverse(bytes.begin() + static_cast<ptrdiff_t>(i), bytes.begin() + static_cast<ptrdiff_t>(i + unitSize));
+    std::reverse(bytes.begin() + static_cast<ptrdiff_t>(i),
+                 bytes.begin() + static_cast<ptrdiff_t>(i + unitSize));
   }
   return bytes;
 }
@@ -47,9 +48,16 @@ TEST(UnicodeCodecs, ReadingSkipsOnlyTheSignatureOfItsOwnEncoding) {
     std::string bytes;
     std::string text;
   } cases[] = {
-      {cpUTF16LE, "\xFF\xFE" "A\0"s, "A"},
+      {cpUTF16LE,
+       "\xFF\xFE"
+       "A\0"s,
+       "A"},
       {cpUTF16LE, "A\0"s, "A"},
-      {cpUTF16LE, "\xFE\xFF" "A\0"s, "\xEF\xBF\xBE" "A"},  // the other order's mark is U+FFFE
+      {cpUTF16LE,
+       "\xFE\xFF"
+       "A\0"s,
+       "\xEF\xBF\xBE"
+       "A"},  // the other order's mark is U+FFFE
       {cpUTF16BE, "\xFE\xFF\0A"s, "A"},
       {cpUTF16BE, "\xFF\xFE"s, "\xEF\xBF\xBE"},
       {cpUTF32LE, "\xFF\xFE\0\0A\0\0\0"s, "A"},
@@ -59,16 +67,38 @@ TEST(UnicodeCodecs, ReadingSkipsOnlyTheSignatureOfItsOwnEncoding) {
       {cpUTF7NoBOM, "+/v8-Hi", "Hi"},
       {cpUTF7, "+/v9-Hi", "\xEF\xBB\xBFHi"},  // only '+/v8-' is skipped
       {cpUTF7, "+/v8Hi", "\xEF\xBB\xBF"},     // leftover bits of the run are dropped
-      {cpUTF8, "\xEF\xBB\xBF" "A", "A"},
-      {cpUTF8BOM, "\xEF\xBB\xBF" "A", "A"},
+      {cpUTF8,
+       "\xEF\xBB\xBF"
+       "A",
+       "A"},
+      {cpUTF8BOM,
+       "\xEF\xBB\xBF"
+       "A",
+       "A"},
       {cpUTF8, "A\xEF\xBB\xBF", "A\xEF\xBB\xBF"},
       {cpWin1252, "\xEF\xBB\xBF", "\xC3\xAF\xC2\xBB\xC2\xBF"},
-      {cpKeep, "\xEF\xBB\xBF" "A", "\xEF\xBB\xBF" "A"},
+      {cpKeep,
+       "\xEF\xBB\xBF"
+       "A",
+       "\xEF\xBB\xBF"
+       "A"},
       {cpUTFEBCDIC, "\xDD\x73\x66\x73", "\xDD\x73\x66\x73"},
-      {cpAutoDetect, "\xFF\xFE" "A\0"s, "\xFF\xFE" "A\0"s},
-      {cpBinary, "\xFF\xFE" "A\0"s, "\xFF\xFE" "A\0"s},
+      {cpAutoDetect,
+       "\xFF\xFE"
+       "A\0"s,
+       "\xFF\xFE"
+       "A\0"s},
+      {cpBinary,
+       "\xFF\xFE"
+       "A\0"s,
+       "\xFF\xFE"
+       "A\0"s},
       {cpGB18030, "\x84\x31\x95\x33", "\x84\x31\x95\x33"},
-      {4, "\xFF\xFE" "A\0"s, "\xFF\xFE" "A\0"s},
+      {4,
+       "\xFF\xFE"
+       "A\0"s,
+       "\xFF\xFE"
+       "A\0"s},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Decode(c.bytes, c.codePage), c.text) << c.codePage << ": " << Hex(c.bytes);
@@ -82,7 +112,9 @@ TEST(UnicodeCodecs, WritingPutsTheByteOrderMarkOfEachEncoding) {
     std::string text;
     std::string bytes;
   } cases[] = {
-      {cpUTF16LE, true, "A", "\xFF\xFE" "A\0"s},
+      {cpUTF16LE, true, "A",
+       "\xFF\xFE"
+       "A\0"s},
       {cpUTF16LE, false, "A", "A\0"s},
       {cpUTF16LE, true, "", "\xFF\xFE"},
       {cpUTF16BE, true, "A", "\xFE\xFF\0A"s},
@@ -96,11 +128,17 @@ TEST(UnicodeCodecs, WritingPutsTheByteOrderMarkOfEachEncoding) {
       {cpUTF7, true, ".", "+/v8."},
       {cpUTF7, false, "Hello", "Hello"},
       {cpUTF7NoBOM, true, "Hello", "Hello"},
-      {cpUTF8, true, "A", "\xEF\xBB\xBF" "A"},
+      {cpUTF8, true, "A",
+       "\xEF\xBB\xBF"
+       "A"},
       {cpUTF8, false, "A", "A"},
       {cpUTF8, true, "", "\xEF\xBB\xBF"},
-      {cpUTF8BOM, false, "A", "\xEF\xBB\xBF" "A"},
-      {cpUTF8BOM, true, "A", "\xEF\xBB\xBF" "A"},
+      {cpUTF8BOM, false, "A",
+       "\xEF\xBB\xBF"
+       "A"},
+      {cpUTF8BOM, true, "A",
+       "\xEF\xBB\xBF"
+       "A"},
       {cpASCII, true, "A", "A"},
       {cpANSI, true, "A", "A"},
       {cpWin1250, true, "A", "A"},
@@ -115,7 +153,8 @@ TEST(UnicodeCodecs, WritingPutsTheByteOrderMarkOfEachEncoding) {
       {cpGB18030, true, "A", "A"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(Hex(Encode(c.text, c.codePage, c.writeBOM)), Hex(c.bytes)) << c.codePage << " BOM " << c.writeBOM;
+    EXPECT_EQ(Hex(Encode(c.text, c.codePage, c.writeBOM)), Hex(c.bytes))
+        << c.codePage << " BOM " << c.writeBOM;
   }
 }
 
@@ -126,13 +165,18 @@ TEST(UnicodeCodecs, Utf16ReadingInBothByteOrders) {
   } cases[] = {
       {"", ""},
       {"A", ""},
-      {"\xFF\xFE" "A\0B"s, "A"},  // an odd last byte is dropped
+      {"\xFF\xFE"
+       "A\0B"s,
+       "A"},  // an odd last byte is dropped
       {"A\0B"s, "A"},
       {"\0\0A\0"s, "\0A"s},  // U+0000 does not stop reading
       {"\xE9\0\x2D\x4E\xFF\xFF"s, "\xC3\xA9\xE4\xB8\xAD\xEF\xBF\xBF"},
       {"\x3D\xD8\x00\xDE"s, "\xF0\x9F\x98\x80"},
       {"\x3D\xD8", "\xED\xA0\xBD"},  // unpaired surrogates keep their generalized form
-      {"\x3D\xD8" "A\0"s, "\xED\xA0\xBD" "A"},
+      {"\x3D\xD8"
+       "A\0"s,
+       "\xED\xA0\xBD"
+       "A"},
       {"\x00\xDE"s, "\xED\xB8\x80"},
       {"\x00\xDE\x3D\xD8"s, "\xED\xB8\x80\xED\xA0\xBD"},
       {"\x3D\xD8\x3D\xD8\x00\xDE"s, "\xED\xA0\xBD\xF0\x9F\x98\x80"},
@@ -179,9 +223,19 @@ TEST(UnicodeCodecs, TextThatIsNotValidUtf8IsWrittenByteByByte) {
       {"a\xC3", "a\0\xC3\0"s, "a\0\0\0\xC3\0\0\0"s},
       {"\xC0\x80", "\xC0\0\x80\0"s, "\xC0\0\0\0\x80\0\0\0"s},  // overlong
       {"\xE0\x80\x80", "\xE0\0\x80\0\x80\0"s, "\xE0\0\0\0\x80\0\0\0\x80\0\0\0"s},
-      {"\xE4\xB8" "a", "\xE4\0\xB8\0" "a\0"s, "\xE4\0\0\0\xB8\0\0\0" "a\0\0\0"s},  // cut short
+      {"\xE4\xB8"
+       "a",
+       "\xE4\0\xB8\0"
+       "a\0"s,
+       "\xE4\0\0\0\xB8\0\0\0"
+       "a\0\0\0"s},  // cut short
       {"\xF4\x90\x80\x80", "\xF4\0\x90\0\x80\0\x80\0"s, "\xF4\0\0\0\x90\0\0\0\x80\0\0\0\x80\0\0\0"s},
-      {"\xFF" "A", "\xFF\0" "A\0"s, "\xFF\0\0\0" "A\0\0\0"s},
+      {"\xFF"
+       "A",
+       "\xFF\0"
+       "A\0"s,
+       "\xFF\0\0\0"
+       "A\0\0\0"s},
       // Surrogates carried in their generalized form go out as they came in.
       {"\xED\xA0\xBD", "\x3D\xD8", "\x3D\xD8\0\0"s},
       {"\xED\xA0\xBD\xED\xB8\x80", "\x3D\xD8\x00\xDE"s, "\x00\xF6\x01\x00"s},
@@ -216,11 +270,13 @@ TEST(UnicodeCodecs, PiecesConvertTheSameInsideLongText) {
                                "\xE4\xB8\xAD",
                                "\xF0\x9F\x98\x80",
                                "\xD0\xB6\xBF"};
-  const std::string units[] = {"\x3D\xD8", "\x00\xDE"s, "\x3D\xD8\x00\xDE"s, "\xFF\x07\x00\x08"s, "\x80\0"s,
-                               "\xFF\xD7\x00\xE0"s};
+  const std::string units[] = {"\x3D\xD8",          "\x00\xDE"s, "\x3D\xD8\x00\xDE"s,
+                               "\xFF\x07\x00\x08"s, "\x80\0"s,   "\xFF\xD7\x00\xE0"s};
   const uint32_t textCodePages[] = {cpUTF16LE, cpUTF16BE, cpUTF32LE, cpWin1251, cpISO88591, cpASCII};
-  const std::string contexts[] = {"\xD0\xB6\xD0\xB6 \xD0\xB6" "a\xD0\xB6\xD0\xB6 \xD0\xB6",
-                                  "\xE4\xB8\xAD\xE6\x96\x87\xEF\xBC\x8C\xE4\xB8\xAD\xE6\x96\x87"};
+  const std::string contexts[] = {
+      "\xD0\xB6\xD0\xB6 \xD0\xB6"
+      "a\xD0\xB6\xD0\xB6 \xD0\xB6",
+      "\xE4\xB8\xAD\xE6\x96\x87\xEF\xBC\x8C\xE4\xB8\xAD\xE6\x96\x87"};
   for (const auto& context : contexts) {
     for (size_t offset = 0; offset <= 24; ++offset) {
       // Whole characters of the context, so the pieces cannot join their neighbours.
@@ -228,7 +284,7 @@ TEST(UnicodeCodecs, PiecesConvertTheSameInsideLongText) {
       for (size_t at = 0; before.size() < offset;) {
         const size_t length = (static_cast<unsigned char>(context[at]) >= 0xE0)   ? 3
                               : (static_cast<unsigned char>(context[at]) >= 0xC0) ? 2
-                                                                                   : 1;
+                                                                                  : 1;
         before += context.substr(at, length);
         at = (at + length) % context.size();
       }
@@ -241,7 +297,8 @@ TEST(UnicodeCodecs, PiecesConvertTheSameInsideLongText) {
               << codePage << " offset " << offset << ": " << Hex(text);
         }
         // UTF-7 runs join across the pieces, so only the units must agree.
-        EXPECT_EQ(Decode(Encode(whole, cpUTF7), cpUTF7), Decode(Encode(whole, cpUTF16LE), cpUTF16LE)) << Hex(text);
+        EXPECT_EQ(Decode(Encode(whole, cpUTF7), cpUTF7), Decode(Encode(whole, cpUTF16LE), cpUTF16LE))
+            << Hex(text);
       }
       const std::string unitsBefore = Encode(before, cpUTF16LE);
       const std::string unitsAfter = Encode(after, cpUTF16LE);
@@ -261,7 +318,8 @@ TEST(UnicodeCodecs, UnpairedSurrogatesSurviveReadingAndWritingUtf16) {
       "\x3D\xD8",
       "\x00\xDE\x3D\xD8"s,
       "A\0\x3D\xD8\x3D\xD8\x00\xDE"s,
-      "\x3D\xD8" "A\0\x00\xDE"s,
+      "\x3D\xD8"
+      "A\0\x00\xDE"s,
   };
   for (const auto& units : unitSequences) {
     const std::string text = Decode(units, cpUTF16LE);
@@ -291,8 +349,8 @@ TEST(UnicodeCodecs, AgreesWithIcuOnValidText) {
 }
 
 TEST(UnicodeCodecs, GeneratedTextRoundTripsThroughEveryUnicodeEncoding) {
-  const uint32_t codePages[] = {cpUTF16LE, cpUTF16BE, cpUTF32LE, cpUTF32BE,
-                                cpUTF7NoBOM, cpUTF7, cpUTF8, cpUTF8BOM};
+  const uint32_t codePages[] = {cpUTF16LE,   cpUTF16BE, cpUTF32LE, cpUTF32BE,
+                                cpUTF7NoBOM, cpUTF7,    cpUTF8,    cpUTF8BOM};
   for (uint32_t seed = 100; seed < 120; ++seed) {
     const std::string text = "a\0b"s + test::GeneratedText(seed, 300);
     for (const uint32_t codePage : codePages) {
@@ -305,9 +363,9 @@ TEST(UnicodeCodecs, GeneratedTextRoundTripsThroughEveryUnicodeEncoding) {
 }
 
 TEST(UnicodeCodecs, EveryDecoderTakesAnyShortInput) {
-  const uint32_t codePages[] = {cpASCII,  cpANSI,    cpUTF16LE,   cpUTF16BE, cpWin1250, cpWin1251,
-                                cpWin1252, cpWin1253, cpUTF32LE, cpUTF32BE, cpUTF7NoBOM, cpUTF7,
-                                cpUTF8,   cpUTF8BOM, cpISO88591,  cpISO88592, cpKeep};
+  const uint32_t codePages[] = {cpASCII,   cpANSI,    cpUTF16LE,  cpUTF16BE,  cpWin1250,   cpWin1251,
+                                cpWin1252, cpWin1253, cpUTF32LE,  cpUTF32BE,  cpUTF7NoBOM, cpUTF7,
+                                cpUTF8,    cpUTF8BOM, cpISO88591, cpISO88592, cpKeep};
   std::vector<std::string> inputs = {""};
   for (int a = 0; a < 256; ++a) {
     inputs.push_back(std::string(1, char(a)));
@@ -326,7 +384,8 @@ TEST(UnicodeCodecs, EveryDecoderTakesAnyShortInput) {
     for (const uint32_t codePage : codePages) Decode(bytes, codePage);
     // UTF-16 loses nothing but an odd last byte and the signature.
     const std::string units = bytes.substr(bytes.starts_with("\xFF\xFE") ? 2 : 0);
-    EXPECT_EQ(Hex(Encode(Decode(bytes, cpUTF16LE), cpUTF16LE)), Hex(units.substr(0, units.size() & ~size_t{1})));
+    EXPECT_EQ(Hex(Encode(Decode(bytes, cpUTF16LE), cpUTF16LE)),
+              Hex(units.substr(0, units.size() & ~size_t{1})));
   }
 }
 

@@ -64,7 +64,9 @@ TEST(Utf7Codec, Reading) {
       {"+!", "!"},
       {"+AAA-", "\0"s},
       {"~\\", "~\\"},
-      {"a\x80+AGE-\xFF", "a\xC2\x80" "a\xC3\xBF"},
+      {"a\x80+AGE-\xFF",
+       "a\xC2\x80"
+       "a\xC3\xBF"},
       {"+2D3eAA-", "\xF0\x9F\x98\x80"},
       {"+2D3-+3gA-", "\xF0\x9F\x98\x80"},  // a pair split over two runs is joined
       {"+2D3-x", "\xED\xA0\xBDx"},
