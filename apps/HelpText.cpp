@@ -26,6 +26,8 @@ std::string HelpText() {
          "interrupted, 2 nothing to convert or an argument could not be used.\n";
 }
 
-std::string VersionText() { return "Kalvora " KALVORA_VERSION "\n"; }
+std::string VersionText() {
+  return "Kalvora " KALVORA_VERSION "\n";
+}
 
 }  // namespace kalvora

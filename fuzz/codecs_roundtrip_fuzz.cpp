@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/engine/CodecSupport.h"
 #include "core/engine/EncodingCatalogue.h"
 #include "core/engine/TextCodecs.h"
 
@@ -33,22 +34,9 @@ std::string Encode(std::string_view text, uint32_t codePage, bool writeBOM = fal
   return bytes;
 }
 
-void PutUtf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
+void PutUtf8(std::string& out, char32_t cp) {
+  uint8_t utf8[4];
+  out.append(reinterpret_cast<const char*>(utf8), static_cast<size_t>(codec::PutUtf8(utf8, cp) - utf8));
 }
 
 // Two input bytes per character; the high bits choose a range, so short inputs reach every plane

@@ -3,6 +3,7 @@
 // core, lets the program object start it (which runs the batch handler), reports through a
 // TBatchReport and returns the process exit status. SIGINT and SIGTERM stop the run after the file
 // being converted; files already written stay, pending ones are finished, and the exit status is 1.
+// A second signal ends the program the usual way.
 #pragma once
 
 #include <cstdio>

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -35,6 +36,20 @@ inline size_t AsciiPrefix(const uint8_t* p, const uint8_t* end) {
 #endif
   while (p < end && *p < 0x80) ++p;
   return static_cast<size_t>(p - start);
+}
+
+// Number of bytes of 0x80 and above in [p, end): sizes a decoder's buffer closely, so memory the
+// result never uses is not touched.
+inline size_t CountNonAscii(const uint8_t* p, const uint8_t* end) {
+  size_t count = 0;
+#if defined(__SSE2__)
+  for (; end - p >= 16; p += 16) {
+    count += static_cast<size_t>(
+        __builtin_popcount(_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)))));
+  }
+#endif
+  for (; p < end; ++p) count += *p >> 7;
+  return count;
 }
 
 struct TChar {
@@ -114,7 +129,10 @@ inline uint8_t* Grow(std::string& out, size_t at, size_t bound) {
 }
 
 inline void Shrink(std::string& out, const uint8_t* end) {
-  out.resize(static_cast<size_t>(end - reinterpret_cast<const uint8_t*>(out.data())));
+  const auto length = static_cast<size_t>(end - reinterpret_cast<const uint8_t*>(out.data()));
+  // A codec that wrote past its bound has overwritten memory; stop rather than go on with it.
+  if (length > out.size()) std::abort();
+  out.resize(length);
 }
 
 }  // namespace kalvora::codec

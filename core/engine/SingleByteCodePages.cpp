@@ -112,7 +112,8 @@ void DecodeSingleByte(std::string_view bytes, const TSingleByteCodePage& page, s
   const uint8_t* const end = p + bytes.size();
   // Every character is stored as 4 bytes and the pointer moved by its length: no branch per
   // character, and 3 bytes of room at the end.
-  uint8_t* d = codec::Grow(out, at, bytes.size() * page.MaxUtf8Length + 3);
+  const size_t bound = bytes.size() + codec::CountNonAscii(p, end) * (page.MaxUtf8Length - 1);
+  uint8_t* d = codec::Grow(out, at, bound + 3);
   const auto put = [&](uint8_t byte) {
     const uint32_t utf8 = page.Utf8[byte];
     std::memcpy(d, &utf8, 4);

@@ -35,7 +35,32 @@ __m128i LoadUnits(const uint8_t* p) {
 }
 #endif
 
-// Room for 3 bytes per unit at d; returns the end of what was written.
+// The UTF-8 length of the units: a byte per unit, one more from U+0080 on and one more from
+// U+0800 on (so 4 for a pair of surrogates, 3 for an unpaired one).
+template <bool kBigEndian>
+size_t Utf8LengthOf(const uint8_t* s, size_t units) {
+  size_t length = units;
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i from80 = _mm_set1_epi16(static_cast<int16_t>(0xFF80));
+  const __m128i from800 = _mm_set1_epi16(static_cast<int16_t>(0xF800));
+  for (; units - i >= 8; i += 8) {
+    const __m128i v = LoadUnits<kBigEndian>(s + 2 * i);
+    const int below80 = _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, from80), zero));
+    const int below800 = _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, from800), zero));
+    length += static_cast<size_t>(32 - __builtin_popcount(below80) - __builtin_popcount(below800)) / 2;
+  }
+#endif
+  for (; i < units; ++i) {
+    const uint32_t unit = LoadUnit<kBigEndian>(s + 2 * i);
+    length += (unit >= 0x80) + (unit >= 0x800);
+  }
+  return length;
+}
+
+// Room for Utf8LengthOf and 16 bytes more (a step stores 24 bytes for as few as 8) at d; returns
+// the end of what was written.
 template <bool kBigEndian, bool kSsse3>
 uint8_t* Utf16ToUtf8(const uint8_t* s, size_t units, uint8_t* d) {
   size_t i = 0;
@@ -187,7 +212,9 @@ uint8_t* Utf8ToUtf16ForCpu(const uint8_t* p, const uint8_t* end, uint8_t* d) {
 void DecodeUtf16(std::string_view bytes, bool bigEndian, std::string& out, size_t at) {
   const uint8_t* s = codec::Bytes(bytes);
   const size_t units = bytes.size() / 2;
-  uint8_t* d = codec::Grow(out, at, 3 * units);
+  // Sized closely, so memory the text never uses is not touched.
+  const size_t length = bigEndian ? Utf8LengthOf<true>(s, units) : Utf8LengthOf<false>(s, units);
+  uint8_t* d = codec::Grow(out, at, length + 16);
   codec::Shrink(out,
                 bigEndian ? Utf16ToUtf8ForCpu<true>(s, units, d) : Utf16ToUtf8ForCpu<false>(s, units, d));
 }

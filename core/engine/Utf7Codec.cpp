@@ -95,8 +95,11 @@ class TUnitWriter {
 void DecodeUtf7(std::string_view bytes, std::string& out, size_t at) {
   const uint8_t* p = codec::Bytes(bytes);
   const uint8_t* const end = p + bytes.size();
-  // Per input byte at most 2 bytes of UTF-8 (a byte 80-FF outside a run); a run gives less.
-  TUnitWriter writer(codec::Grow(out, at, 2 * bytes.size()));
+  // A byte outside a run gives at most its own byte and one more for 80-FF; in a run 8 base64
+  // characters give at most 3 units, so 9 bytes of UTF-8. Sized so, memory the text never uses is
+  // not touched.
+  const size_t bound = bytes.size() + bytes.size() / 8 + codec::CountNonAscii(p, end) + 4;
+  TUnitWriter writer(codec::Grow(out, at, bound));
   while (p < end) {
     if (const size_t plain = PlainPrefix(p, end); plain != 0) {
       writer.PutPlain(p, plain);
@@ -132,8 +135,12 @@ void DecodeUtf7(std::string_view bytes, std::string& out, size_t at) {
 void EncodeUtf7(std::string_view text, bool withSignature, std::string& out, size_t at) {
   const uint8_t* p = codec::Bytes(text);
   const uint8_t* const end = p + text.size();
-  // At worst one byte becomes a run of its own: '+', three base64 characters and '-'.
-  uint8_t* d = codec::Grow(out, at, 5 * text.size() + 8);
+  // A direct character takes a byte; any other byte at worst a run of its own ('+', three base64
+  // characters and '-'), and the signature 8 bytes. Sized so, memory the text never uses is not
+  // touched.
+  size_t others = 0;
+  for (const uint8_t* q = p; q < end; ++q) others += !kClasses.Direct[*q];
+  uint8_t* d = codec::Grow(out, at, text.size() + 4 * others + 8);
   bool inRun = false;
   uint32_t bits = 0;
   int bitCount = 0;

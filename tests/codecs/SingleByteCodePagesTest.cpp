@@ -4,13 +4,14 @@
 
 #include "core/common/SystemCodePage.h"
 #include "core/engine/EncodingCatalogue.h"
-#include "core/engine/TextCodecs.h"
-#include "tests/codecs/IcuReference.h"
+#include "tests/codecs/CodecTesting.h"
 
 namespace kalvora {
 namespace {
 
 using namespace std::string_literals;
+using test::Decode;
+using test::Encode;
 
 struct TTable {
   uint32_t codePage;
@@ -23,18 +24,6 @@ constexpr TTable kTables[] = {
     {cpISO88591, "ISO-8859-1", "?"}, {cpISO88592, "ISO-8859-2", "?"}, {cpWin1250, "windows-1250", ""},
     {cpWin1251, "windows-1251", ""}, {cpWin1252, "windows-1252", ""}, {cpWin1253, "windows-1253", ""},
 };
-
-std::string Decode(std::string_view bytes, uint32_t codePage) {
-  std::string text;
-  DecodeBytes(bytes, codePage, text);
-  return text;
-}
-
-std::string Encode(std::string_view text, uint32_t codePage) {
-  std::string bytes;
-  EncodeText(text, codePage, false, bytes);
-  return bytes;
-}
 
 std::string AllBytes() {
   std::string bytes;

@@ -6,6 +6,7 @@
 #include "core/engine/EncodingCatalogue.h"
 #include "core/engine/EncodingDetection.h"
 #include "core/engine/TextCodecs.h"
+#include "tests/codecs/CodecTesting.h"
 #include "tests/support/TempDir.h"
 
 namespace kalvora {
@@ -48,7 +49,9 @@ TEST(TextFiles, LoadingWithDetectionAndTheBinaryTest) {
       {"\x00\x00\xFE\xFF\x00\x00\x00\x41"s, "A", false},
       {"abc\xC3\xA9", "abc\xC3\xA9", false},
       {"a\x01", "a\x01", true},
-      {"\xEF\xBB\xBF" "a\x01", "a\x01", true},
+      {"\xEF\xBB\xBF"
+       "a\x01",
+       "a\x01", true},
       {"+/v8-+AAE-", "\x01", true},  // a control character only the decoding shows
       {"\xFF\xFE\x01\x00"s, "\x01", true},
       {"", "", false},
@@ -61,9 +64,7 @@ TEST(TextFiles, LoadingWithDetectionAndTheBinaryTest) {
   }
   // Without a signature and not UTF-8: the system ANSI code page.
   test::WriteFile(dir / "ansi.txt", "abc\xE9");
-  std::string expected;
-  DecodeBytes("abc\xE9", SystemAnsiCodePage(), expected);
-  EXPECT_EQ(LoadTextFromFileAutoDetect(dir / "ansi.txt"), expected);
+  EXPECT_EQ(LoadTextFromFileAutoDetect(dir / "ansi.txt"), test::Decode("abc\xE9", SystemAnsiCodePage()));
   EXPECT_FALSE(IsBinaryFile(dir / "missing.txt"));
 }
 

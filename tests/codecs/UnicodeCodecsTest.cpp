@@ -1,27 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "core/engine/EncodingCatalogue.h"
-#include "core/engine/TextCodecs.h"
-#include "tests/codecs/IcuReference.h"
+#include "tests/codecs/CodecTesting.h"
 
 namespace kalvora {
 namespace {
 
 using namespace std::string_literals;
-
-std::string Decode(std::string_view bytes, uint32_t codePage) {
-  std::string text;
-  DecodeBytes(bytes, codePage, text);
-  return text;
-}
-
-std::string Encode(std::string_view text, uint32_t codePage, bool writeBOM = false) {
-  std::string bytes;
-  EncodeText(text, codePage, writeBOM, bytes);
-  return bytes;
-}
+using test::Decode;
+using test::Encode;
+using test::Hex;
 
 // The same units in the other byte order; a trailing odd byte stays where it is.
 std::string SwapUnits(std::string bytes, size_t unitSize) {
@@ -30,16 +21,6 @@ std::string SwapUnits(std::string bytes, size_t unitSize) {
                  bytes.begin() + static_cast<ptrdiff_t>(i + unitSize));
   }
   return bytes;
-}
-
-std::string Hex(std::string_view bytes) {
-  std::string hex;
-  for (const unsigned char c : bytes) {
-    hex += "0123456789ABCDEF"[c >> 4];
-    hex += "0123456789ABCDEF"[c & 15];
-    hex += ' ';
-  }
-  return hex;
 }
 
 TEST(UnicodeCodecs, ReadingSkipsOnlyTheSignatureOfItsOwnEncoding) {

@@ -3,13 +3,14 @@
 #include <string>
 
 #include "core/engine/EncodingCatalogue.h"
-#include "core/engine/TextCodecs.h"
-#include "tests/codecs/IcuReference.h"
+#include "tests/codecs/CodecTesting.h"
 
 namespace kalvora {
 namespace {
 
 using namespace std::string_literals;
+using test::Decode;
+using test::Encode;
 
 TEST(Utf7Codec, Writing) {
   struct Case {
@@ -36,8 +37,7 @@ TEST(Utf7Codec, Writing) {
       {"!\"#$%&*;<=>@[]^_`{|}", "!\"#$%&*;<=>@[]^_`{|}"},
   };
   for (const auto& c : cases) {
-    std::string bytes;
-    EncodeText(c.text, cpUTF7NoBOM, true, bytes);
+    const std::string bytes = Encode(c.text, cpUTF7NoBOM, true);
     EXPECT_EQ(bytes, c.utf7) << c.text;
     // ICU reads every choice made here.
     EXPECT_EQ(test::IcuToUtf8("UTF-7", bytes), c.text) << c.utf7;
@@ -75,11 +75,7 @@ TEST(Utf7Codec, Reading) {
       {"+3gA-", "\xED\xB8\x80"},
       {"x+/v8-", "x\xEF\xBB\xBF"},  // a signature counts only at the start
   };
-  for (const auto& c : cases) {
-    std::string text;
-    DecodeBytes(c.utf7, cpUTF7, text);
-    EXPECT_EQ(text, c.text) << c.utf7;
-  }
+  for (const auto& c : cases) EXPECT_EQ(Decode(c.utf7, cpUTF7), c.text) << c.utf7;
 }
 
 }  // namespace

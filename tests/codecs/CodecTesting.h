@@ -1,5 +1,6 @@
-// The reference the codec tests compare with: ICU's converters, texts generated from a fixed seed
-// so every run checks the same characters, and a comparison that reports long texts briefly.
+// What the codec tests share: one-call forms of decoding and encoding, the reference they compare
+// with (ICU's converters), texts generated from a fixed seed so every run checks the same
+// characters, and ways to show bytes briefly in failure messages.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +11,12 @@
 #include <string_view>
 
 namespace kalvora::test {
+
+std::string Decode(std::string_view bytes, uint32_t codePage);
+std::string Encode(std::string_view text, uint32_t codePage, bool writeBOM = false);
+
+// Bytes as hexadecimal pairs, "41 00 ".
+std::string Hex(std::string_view bytes);
 
 // The bytes of a valid UTF-8 text in the named ICU encoding ("UTF-16LE", "UTF-7", "windows-1252").
 std::string IcuFromUtf8(const char* converter, std::string_view utf8);

@@ -1,11 +1,14 @@
-#include "tests/codecs/IcuReference.h"
+#include "tests/codecs/CodecTesting.h"
 
 #include <gtest/gtest.h>
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_err.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
+
+#include "core/engine/TextCodecs.h"
 
 namespace kalvora::test {
 
@@ -42,6 +45,28 @@ std::optional<std::string> Convert(const char* to, const char* from, std::string
 }
 
 }  // namespace
+
+std::string Decode(std::string_view bytes, uint32_t codePage) {
+  std::string text;
+  DecodeBytes(bytes, codePage, text);
+  return text;
+}
+
+std::string Encode(std::string_view text, uint32_t codePage, bool writeBOM) {
+  std::string bytes;
+  EncodeText(text, codePage, writeBOM, bytes);
+  return bytes;
+}
+
+std::string Hex(std::string_view bytes) {
+  std::string hex;
+  for (const unsigned char c : bytes) {
+    hex += "0123456789ABCDEF"[c >> 4];
+    hex += "0123456789ABCDEF"[c & 15];
+    hex += ' ';
+  }
+  return hex;
+}
 
 std::string IcuFromUtf8(const char* converter, std::string_view utf8) {
   const auto bytes = Convert(converter, "UTF-8", utf8);
@@ -108,13 +133,7 @@ std::string GeneratedText(uint32_t seed, size_t runs) {
   size_t at = 0;
   while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
   const auto around = [at](std::string_view bytes) {
-    std::string hex;
-    for (size_t i = at; i < bytes.size() && i < at + 12; ++i) {
-      hex += "0123456789ABCDEF"[static_cast<uint8_t>(bytes[i]) >> 4];
-      hex += "0123456789ABCDEF"[bytes[i] & 15];
-      hex += ' ';
-    }
-    return hex;
+    return Hex(bytes.substr(std::min(at, bytes.size()), 12));
   };
   return ::testing::AssertionFailure()
          << "sizes " << actual.size() << " and " << expected.size() << ", first difference at byte " << at
