@@ -8,11 +8,12 @@
 #   bench/codecs_vs_iconv.sh BUILD_DIR [WORK_DIR]
 #
 # BUILD_DIR is a build with -DKALVORA_BENCH=ON (make bench builds build/bench). KALVORA_BENCH_MIB
-# sets the size of each text (default 256), RUNS the iconv repetitions (default 5).
+# sets the size of each text (default 256), RUNS the iconv repetitions (default 5). The inputs
+# (about 5.5 GB at the default size) stay in WORK_DIR, a new temporary folder unless given.
 set -euo pipefail
 
 build=${1:?usage: $0 BUILD_DIR [WORK_DIR]}
-work=${2:-${TMPDIR:-/tmp}/kalvora-codecs-bench}
+work=${2:-$(mktemp -d -t kalvora-codecs-bench.XXXXXX)}
 runs=${RUNS:-5}
 bench="$build/bench/codecs_bench"
 [ -x "$bench" ] || { echo "no $bench: build with -DKALVORA_BENCH=ON" >&2; exit 1; }

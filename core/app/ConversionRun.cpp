@@ -43,7 +43,7 @@ struct TFileSystems {
 
 bool LoadedFileIsBinary(const TTextConverterObj& converter, std::string& scratch) {
   const std::string_view bytes = converter.SourceBytes();
-  const uint32_t codePage = DetectCodePageOfBytes(bytes, false);
+  const uint32_t codePage = converter.DetectedCodePage();
   // Decoding ASCII and UTF-8 changes no byte that could be a control character.
   if (codePage == cpASCII || codePage == cpUTF8 || codePage == cpUTF8BOM) return IsBinaryText(bytes);
   DecodeBytes(bytes, codePage, scratch);

@@ -115,11 +115,23 @@ TSafeSaveFile::~TSafeSaveFile() {
   Abort();
 }
 
+bool TSafeSaveFile::CreateDirectly() {
+  fd_ = open(finalPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd_ < 0) return false;
+  createdPath_ = finalPath_;
+  direct_ = true;
+  return true;
+}
+
 TSaveResult TSafeSaveFile::Prepare(const std::string& path) {
   Abort();
   IgnoreFileSizeSignal();
   replaces_ = false;
+  direct_ = false;
   finalPath_ = path;
+  // Most targets do not exist yet: one call creates them. O_EXCL refuses anything at the name,
+  // a link included, and every refusal takes the way below, which tells the cases apart.
+  if (CreateDirectly()) return TSaveResult::Ok;
   std::string link;
   for (int hops = 0;; ++hops) {
     if (lstat(finalPath_.c_str(), &old_) != 0) {
@@ -136,26 +148,24 @@ TSaveResult TSafeSaveFile::Prepare(const std::string& path) {
   }
   if (NameOf(finalPath_).empty()) return TSaveResult::CreateFailed;
 
-  if (replaces_) {
-    if (!MayWrite(finalPath_, old_)) return TSaveResult::NotWritable;
-  } else {
+  if (!replaces_) {
     std::error_code ec;
     std::filesystem::create_directories(FolderOf(finalPath_), ec);
     if (ec) return TSaveResult::FolderFailed;
+    return CreateDirectly() ? TSaveResult::Ok : TSaveResult::CreateFailed;
   }
+  if (!MayWrite(finalPath_, old_)) return TSaveResult::NotWritable;
 
   static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   const std::string stem = TempPathStem(finalPath_);
-  // The new content stays private until it is complete; a new file gets the usual mode (umask and
-  // default ACLs of the folder apply), a replaced one the old file's mode at Commit.
-  const mode_t mode = replaces_ ? 0600 : 0666;
+  // The new content stays private until it is complete; it gets the old file's mode at Commit.
   for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
     std::string candidate = stem;
     uint64_t bits = RandomBits();
     for (size_t i = 0; i < kRandomChars; ++i, bits /= 62) candidate += kAlphabet[bits % 62];
-    fd_ = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    fd_ = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd_ >= 0) {
-      tempPath_ = std::move(candidate);
+      createdPath_ = std::move(candidate);
       return TSaveResult::Ok;
     }
     if (errno != EEXIST) break;
@@ -203,11 +213,11 @@ TSaveResult TSafeSaveFile::Commit(TSaveSync sync) {
     Abort();
     return TSaveResult::WriteFailed;
   }
-  if (rename(tempPath_.c_str(), finalPath_.c_str()) != 0) {
+  if (!direct_ && rename(createdPath_.c_str(), finalPath_.c_str()) != 0) {
     Abort();
     return TSaveResult::RenameFailed;
   }
-  tempPath_.clear();
+  createdPath_.clear();
   if (syncNow) {
     // The new content is in place; a failed folder sync still reports failure, since the rename
     // may not survive a crash.
@@ -222,8 +232,8 @@ TSaveResult TSafeSaveFile::Commit(TSaveSync sync) {
 void TSafeSaveFile::Abort() {
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
-  if (!tempPath_.empty()) unlink(tempPath_.c_str());
-  tempPath_.clear();
+  if (!createdPath_.empty()) unlink(createdPath_.c_str());
+  createdPath_.clear();
 }
 
 TSaveResult SaveBytesToFile(const std::string& path, std::string_view bytes) {

@@ -2,8 +2,11 @@
 // folder (".NAME.kvtmp-XXXXXX"), which is renamed over the target only when everything was written.
 // Any failure leaves an existing target untouched and no temporary file behind. Replacing an
 // existing file syncs the temporary file before the rename and the folder after it, so a crash
-// never leaves an empty file where the old content was; a new file is not synced. A size limit of
-// the process (RLIMIT_FSIZE) makes a save fail instead of killing the process.
+// never leaves an empty file where the old content was. A target that does not exist yet has
+// nothing to protect: it is created under its own name (exclusively, so nothing that appears
+// meanwhile is overwritten), not synced, and removed again on any failure and when the save is
+// abandoned before its Commit. A size limit of the process (RLIMIT_FSIZE) makes a save fail
+// instead of killing the process.
 //
 // SaveBytesToFile is the one-call form. TSafeSaveFile splits it into Prepare, Write and Commit so a
 // batch can write a group of temporary files, sync the file system once and then rename the group:
@@ -43,12 +46,13 @@ class TSafeSaveFile {
   // Resolves a symbolic link to the file it points to (the link is kept), refuses a target the user
   // may not write, creates missing parent folders and the temporary file.
   [[nodiscard]] TSaveResult Prepare(const std::string& path);
-  // Appends to the temporary file; may be called any number of times after a successful Prepare.
+  // Appends to the new content; may be called any number of times after a successful Prepare.
   [[nodiscard]] TSaveResult Write(std::string_view bytes);
   // Gives the temporary file the replaced file's mode, owner, group and extended attributes, closes
-  // it and renames it over the target. On failure the save is abandoned.
+  // it and renames it over the target; a new file is only closed. On failure the save is abandoned.
   [[nodiscard]] TSaveResult Commit(TSaveSync sync);
-  // Removes the temporary file; the target stays as it was. Safe to call at any time.
+  // Removes the temporary or uncommitted new file; a replaced target stays as it was. Safe to call
+  // at any time.
   void Abort();
 
   // The file that is replaced or created (the target with its links resolved); valid after Prepare.
@@ -57,12 +61,15 @@ class TSafeSaveFile {
 
  private:
   void KeepAttributes();
+  // Opens finalPath_ as a new file; false when anything is at that name or it cannot be made.
+  bool CreateDirectly();
 
   std::string finalPath_;
-  std::string tempPath_;
+  std::string createdPath_;  // what this save made and removes unless committed
   struct stat old_ {};
   int fd_ = -1;
   bool replaces_ = false;
+  bool direct_ = false;  // the content goes straight into a new finalPath_
 };
 
 [[nodiscard]] TSaveResult SaveBytesToFile(const std::string& path, std::string_view bytes);

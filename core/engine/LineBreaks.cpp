@@ -1,5 +1,7 @@
 #include "core/engine/LineBreaks.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "core/engine/ByteScan.h"
@@ -97,6 +99,14 @@ class TNeedle {
   }
   [[nodiscard]] size_t Size() const { return size_; }
 
+  // All ones in the lanes of the 16 bytes at p where the needle starts; reads Size() - 1 bytes
+  // beyond them.
+  [[nodiscard]] TBytes16 MatchesAt(const char* p) const {
+    TBytes16 matches = Eq(Load(p), bytes_[0]);
+    for (size_t k = 1; k < size_; ++k) matches &= Eq(Load(p + k), bytes_[k]);
+    return matches;
+  }
+
   // Calls onStep(offset, matches) for every 16-byte step of text, in order; matches has all ones
   // in the lanes where the needle starts. Stops early when onStep returns false.
   template <typename F>
@@ -118,12 +128,6 @@ class TNeedle {
   }
 
  private:
-  [[nodiscard]] TBytes16 MatchesAt(const char* p) const {
-    TBytes16 matches = Eq(Load(p), bytes_[0]);
-    for (size_t k = 1; k < size_; ++k) matches &= Eq(Load(p + k), bytes_[k]);
-    return matches;
-  }
-
   uint8_t bytes_[3] = {};
   size_t size_;
 };
@@ -137,6 +141,99 @@ bool Contains(std::string_view text, std::string_view chars) {
   });
   return found;
 }
+
+// Copies text with every match of a needle replaced, a 16-byte block per step: each step stores
+// whole blocks and moves the output on only by the bytes that belong to the result, so the
+// output needs kSlack bytes of room behind the result. The room is the string's size (its old
+// content is overwritten, never read), grown a step ahead of the input so that pages never
+// written are never touched.
+class TReplacer {
+ public:
+  TReplacer(const TNeedle& read, std::string_view write, std::string& out)
+      : read_(read), writeSize_(write.size()), out_(out) {
+    std::memcpy(write_, write.data(), writeSize_);
+  }
+
+  void Run(std::string_view text) {
+    out_.reserve(Most(text.size()) + kSlack);
+    base_ = out_.data();
+    o_ = base_;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const char* roomFor = p;
+    // Blocks start at least 2 blocks before the end, so that every load stays inside the text.
+    while (end - p >= static_cast<ptrdiff_t>(2 * kLanes)) {
+      if (p >= roomFor) {
+        const size_t ahead = std::min(kGrowStep, static_cast<size_t>(end - p));
+        EnsureRoom(ahead + 2 * kLanes);
+        roomFor = p + ahead;
+      }
+      Prefetch(p);
+      const uint32_t matches = Bits(read_.MatchesAt(p));
+      if (matches == 0) {
+        std::memcpy(o_, p, kLanes);
+        o_ += kLanes;
+        p += kLanes;
+      } else {
+        p += ReplaceInBlock(p, kLanes, matches);
+      }
+    }
+    // The rest from a zero-filled copy: zero never belongs to a needle, so no match reaches into
+    // the filling.
+    const size_t rest = static_cast<size_t>(end - p);
+    EnsureRoom(rest);
+    char copy[4 * kLanes] = {};
+    std::memcpy(copy, p, rest);
+    for (size_t at = 0; at < rest;) {
+      at += ReplaceInBlock(copy + at, std::min(kLanes, rest - at), Bits(read_.MatchesAt(copy + at)));
+    }
+    out_.resize(static_cast<size_t>(o_ - base_));
+  }
+
+ private:
+  static constexpr size_t kSlack = 2 * kLanes;
+  static constexpr size_t kGrowStep = size_t{64} << 10;
+
+  // The longest result of n bytes of text.
+  [[nodiscard]] size_t Most(size_t n) const {
+    return writeSize_ > read_.Size() ? n / read_.Size() * writeSize_ + n % read_.Size() : n;
+  }
+
+  void EnsureRoom(size_t textBytes) {
+    const size_t used = static_cast<size_t>(o_ - base_);
+    const size_t needed = used + Most(textBytes) + kSlack;
+    if (out_.size() >= needed) return;
+    out_.resize(needed);
+    base_ = out_.data();
+    o_ = base_ + used;
+  }
+
+  // Writes the bytes [0, valid) of the block at p with the needles that start in matches
+  // replaced; returns where the next block starts (beyond valid when a needle crosses its end).
+  // Reads up to 16 bytes beyond p + valid.
+  size_t ReplaceInBlock(const char* p, size_t valid, uint32_t matches) {
+    size_t from = 0;
+    for (; matches != 0; matches &= matches - 1) {
+      const auto at = static_cast<size_t>(__builtin_ctz(matches));
+      std::memcpy(o_, p + from, kLanes);
+      o_ += at - from;
+      std::memcpy(o_, write_, sizeof write_);
+      o_ += writeSize_;
+      from = at + read_.Size();
+    }
+    if (from >= valid) return from;
+    std::memcpy(o_, p + from, kLanes);
+    o_ += valid - from;
+    return valid;
+  }
+
+  const TNeedle& read_;
+  char write_[4] = {};
+  size_t writeSize_;
+  std::string& out_;
+  char* base_ = nullptr;
+  char* o_ = nullptr;
+};
 
 }  // namespace
 
@@ -218,26 +315,8 @@ TStrArray SplitTextAtLineBreaks(std::string_view text) {
 bool ConvertLineBreakText(std::string_view text, uint32_t readChoice, uint32_t writeChoice, uint32_t detected,
                           std::string& out) {
   if (writeChoice == lbKeep || writeChoice == detected) return false;
-  const std::string_view write = GetLineBreakChars(writeChoice);
   const TNeedle read(GetLineBreakChars(readChoice == lbAutoDetect ? detected : readChoice));
-  out.clear();
-  // Enough for every byte to be a line break that grows; pages never written are never touched.
-  // (Appending measured faster than counting first and copying into place.)
-  const size_t most = write.size() > read.Size()
-                          ? text.size() / read.Size() * write.size() + text.size() % read.Size()
-                          : text.size();
-  out.reserve(most);
-  size_t pieceStart = 0;
-  read.Scan(text, [&](size_t offset, TBytes16 matches) {
-    for (uint32_t bits = Bits(matches); bits != 0; bits &= bits - 1) {
-      const size_t at = offset + static_cast<size_t>(__builtin_ctz(bits));
-      out.append(text.data() + pieceStart, at - pieceStart);
-      out.append(write);
-      pieceStart = at + read.Size();
-    }
-    return true;
-  });
-  out.append(text.data() + pieceStart, text.size() - pieceStart);
+  TReplacer(read, GetLineBreakChars(writeChoice), out).Run(text);
   return true;
 }
 

@@ -240,15 +240,20 @@ void TSaveSettingsContainer::PrepareNameCreator() {
   creator_.FileNumber = FileInfoFileNumber;
 }
 
-bool TSaveSettingsContainer::EnsureTargetFolder(std::string_view target) const {
+bool TSaveSettingsContainer::EnsureTargetFolder(std::string_view target) {
   if (!CreateFolderIfNotExists) return true;
   const size_t slash = target.rfind('/');
   if (slash == std::string_view::npos) return true;  // no folder of its own to create
-  const std::filesystem::path folder(target.substr(0, slash == 0 ? 1 : slash));
+  const std::string_view text = target.substr(0, slash == 0 ? 1 : slash);
+  if (text == checkedFolder_) return true;
+  const std::filesystem::path folder(text);
   std::error_code error;
-  if (std::filesystem::is_directory(folder, error)) return true;
-  std::filesystem::create_directories(folder, error);
-  return std::filesystem::is_directory(folder, error);
+  if (!std::filesystem::is_directory(folder, error)) {
+    std::filesystem::create_directories(folder, error);
+    if (!std::filesystem::is_directory(folder, error)) return false;
+  }
+  checkedFolder_ = text;
+  return true;
 }
 
 bool TSaveSettingsContainer::GetTargetFilePath(std::string_view source, std::string& target,

@@ -123,7 +123,8 @@ class TSaveSettingsContainer {
   // The target of a source: the source itself while overwriting, else the patterns' result (a
   // target without any folder goes into the source's folder). With createFolder, or while
   // overwriting, the target folder is created when missing (CreateFolderIfNotExists); false only
-  // when that fails. Never looks at the target file itself.
+  // when that fails. The folder of the previous target is not looked at again. Never looks at the
+  // target file itself.
   bool GetTargetFilePath(std::string_view source, std::string& target, bool createFolder);
   // Folder, name and extension from a full path; or name and extension from a path without a
   // folder. False (nothing changes) when the file name has no extension.
@@ -149,7 +150,7 @@ class TSaveSettingsContainer {
   void Store(bool& field, bool value);
   void PrepareNameCreator();
   // Creates the folder of a target path when it is missing and wanted.
-  [[nodiscard]] bool EnsureTargetFolder(std::string_view target) const;
+  [[nodiscard]] bool EnsureTargetFolder(std::string_view target);
   void TranslateBoxes();
   void NotifyDisplay();
   void NotifyChange();
@@ -177,6 +178,9 @@ class TSaveSettingsContainer {
   std::string captionOpenFileAfterCreating_ = "Open File after creating";
   std::string captionDeleteOriginalFile_ = "Delete original File";
   int32_t language_ = 0;
+  // The folder the last check found or made: the files of a run mostly share their folder, and
+  // saving creates a folder that vanished since.
+  std::string checkedFolder_;
 };
 
 }  // namespace kalvora

@@ -222,6 +222,45 @@ TEST(SafeSave, FileSizeLimitFailsAndKeepsTheOldFile) {
   EXPECT_EQ(TempFilesBelow(dir.Path()), std::vector<std::string>{});
 }
 
+TEST(SafeSave, ANewFileThatIsNotCompletedLeavesNothingBehind) {
+  enum THow { kSizeLimitHalfWay, kAbandoned, kAborted };
+  const struct {
+    const char* what;
+    const char* name;
+    THow how;
+  } cases[] = {
+      {"write beyond the size limit", "limit.txt", kSizeLimitHalfWay},
+      {"dropped before the commit", "dropped.txt", kAbandoned},
+      {"aborted in a new folder", "sub/aborted.txt", kAborted},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    const std::string path = dir / c.name;
+    const int rc = test::RunInChild([&] {
+      TSafeSaveFile file;
+      if (file.Prepare(path) != TSaveResult::Ok || file.ReplacesExisting()) return 1;
+      if (file.Write("first part ") != TSaveResult::Ok) return 2;
+      switch (c.how) {
+        case kSizeLimitHalfWay: {
+          const rlimit limit{4096, 4096};
+          if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return kChildSkip;
+          return file.Write(std::string(65536, 'n')) == TSaveResult::WriteFailed ? 0 : 3;
+        }
+        case kAbandoned:
+          return 0;
+        case kAborted:
+          file.Abort();
+          return file.Commit(TSaveSync::Each) == TSaveResult::WriteFailed ? 0 : 4;
+      }
+      return 5;
+    });
+    ASSERT_NE(rc, kChildSkip) << c.what;
+    EXPECT_EQ(rc, 0) << c.what;
+    EXPECT_FALSE(fs::exists(path)) << c.what;
+    EXPECT_EQ(TempFilesBelow(dir.Path()), std::vector<std::string>{}) << c.what;
+  }
+}
+
 TEST(SafeSave, GroupedSavesAndAbandonedSaves) {
   TempDir dir;
   WriteFile(dir / "a.txt", "old a");

@@ -265,5 +265,29 @@ TEST(LineBreaks, ScannersAgreeWithPlainReferencesOnGeneratedTexts) {
   }
 }
 
+TEST(LineBreaks, ConversionOfLongTextsIntoReusedBuffersIsExact) {
+  // Long enough to cross many steps in which the result's room grows, with a run of nothing but
+  // line breaks (the largest growth) in the middle.
+  std::string text;
+  for (int i = 0; text.size() < 150000; ++i) text += std::string(static_cast<size_t>(i % 41), 'x') + "\n";
+  text += std::string(70000, '\n') + "tail";
+  const struct {
+    uint32_t lineBreak;
+    std::string chars;
+  } writes[] = {{1310, "\r\n"}, {12029, "\xE2\x80\xA9"}, {13, "\r"}};
+  // The buffer's old content and size must not show in the result.
+  for (const std::string& before : {std::string(), std::string(5, '#'), std::string(size_t{1} << 20, '#')}) {
+    for (const auto& w : writes) {
+      SCOPED_TRACE(testing::Message() << "write " << w.lineBreak << ", buffer of " << before.size());
+      std::string out = before;
+      ASSERT_TRUE(ConvertLineBreakText(text, 2, w.lineBreak, 10, out));
+      EXPECT_TRUE(out == ReferenceConvert(text, "\n", w.chars));
+      std::string back = before;
+      ASSERT_TRUE(ConvertLineBreakText(out, 2, 10, w.lineBreak, back));
+      EXPECT_TRUE(back == text);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kalvora
