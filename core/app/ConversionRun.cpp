@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "core/engine/EncodingDetection.h"
@@ -105,14 +106,23 @@ void TConversionRun::Convert(TConversionJob job) {
     Finish(job, status);
     return;
   }
+  // The group waits without holding a descriptor per file.
+  if (pending->File.Close(TSaveSync::Caller) != TSaveResult::Ok) {
+    Finish(job, fsSavingFailed);
+    return;
+  }
   pending->Status = status;
   pendingPaths_.insert(job.Source);
   pendingPaths_.insert(job.Target);
   pendingPaths_.insert(pending->File.FinalPath());
-  pendingBytes_ += converter_.OriginalText().size();
+  pendingBytes_ += converter_.SourceBytes().size();
   pending->Job = std::move(job);
   pending_.push_back(std::move(pending));
-  if (pending_.size() >= MaxGroupFiles || pendingBytes_ >= MaxGroupBytes) Flush();
+  if (groupFiles_ == 0) groupFiles_ = std::min(FirstGroupFiles, MaxGroupFiles);
+  if (pending_.size() >= groupFiles_ || pendingBytes_ >= MaxGroupBytes) {
+    Flush();
+    groupFiles_ = std::min(2 * groupFiles_, MaxGroupFiles);
+  }
 }
 
 void TConversionRun::Flush() {

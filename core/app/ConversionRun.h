@@ -3,7 +3,7 @@
 // status is reported.
 //
 // Durability is bought once per group, not per file: a file that replaces an existing one, or whose
-// source is to be deleted, stays a complete temporary file in the pending group until the group is
+// source is to be deleted, stays a complete, closed file in the pending group until the group is
 // flushed: one sync of each file system involved, the renames in order, and (when sources are to
 // be deleted) one more sync before any source is removed. A new file that deletes nothing is
 // renamed at once. A file whose source or target is a path of the pending group flushes the group
@@ -54,8 +54,11 @@ class TConversionRun {
   TConversionRun(const TConversionRun&) = delete;
   TConversionRun& operator=(const TConversionRun&) = delete;
 
-  // Groups are flushed when they reach either limit.
-  size_t MaxGroupFiles = 256;
+  // Groups are flushed when they reach either limit. A sync of a file system costs about as much
+  // for a few files as for thousands, so the first group holds FirstGroupFiles, so that results
+  // show early, and each further group twice as many as the one before, up to MaxGroupFiles.
+  size_t FirstGroupFiles = 256;
+  size_t MaxGroupFiles = 4096;
   size_t MaxGroupBytes = size_t{64} << 20;
 
   void Convert(TConversionJob job);
@@ -80,6 +83,7 @@ class TConversionRun {
   std::vector<std::unique_ptr<TPending>> pending_;
   std::unordered_set<std::string> pendingPaths_;
   size_t pendingBytes_ = 0;
+  size_t groupFiles_ = 0;  // the limit of the current group; 0 before the first
   std::string scratch_;
 };
 

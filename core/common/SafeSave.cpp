@@ -198,11 +198,10 @@ void TSafeSaveFile::KeepAttributes() {
   (void)!fchmod(fd_, old_.st_mode & 07777);
 }
 
-TSaveResult TSafeSaveFile::Commit(TSaveSync sync) {
+TSaveResult TSafeSaveFile::Close(TSaveSync sync) {
   if (fd_ < 0) return TSaveResult::WriteFailed;
-  const bool syncNow = sync == TSaveSync::Each && replaces_;
   if (replaces_) KeepAttributes();
-  if (syncNow && fsync(fd_) != 0) {
+  if (sync == TSaveSync::Each && replaces_ && fsync(fd_) != 0) {
     Abort();
     return TSaveResult::WriteFailed;
   }
@@ -213,12 +212,21 @@ TSaveResult TSafeSaveFile::Commit(TSaveSync sync) {
     Abort();
     return TSaveResult::WriteFailed;
   }
+  return TSaveResult::Ok;
+}
+
+TSaveResult TSafeSaveFile::Commit(TSaveSync sync) {
+  if (fd_ >= 0) {
+    if (const TSaveResult closed = Close(sync); closed != TSaveResult::Ok) return closed;
+  } else if (createdPath_.empty()) {
+    return TSaveResult::WriteFailed;  // nothing prepared, or already abandoned
+  }
   if (!direct_ && rename(createdPath_.c_str(), finalPath_.c_str()) != 0) {
     Abort();
     return TSaveResult::RenameFailed;
   }
   createdPath_.clear();
-  if (syncNow) {
+  if (sync == TSaveSync::Each && replaces_) {
     // The new content is in place; a failed folder sync still reports failure, since the rename
     // may not survive a crash.
     const int folder = open(FolderOf(finalPath_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

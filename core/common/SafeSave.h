@@ -8,10 +8,11 @@
 // abandoned before its Commit. A size limit of the process (RLIMIT_FSIZE) makes a save fail
 // instead of killing the process.
 //
-// SaveBytesToFile is the one-call form. TSafeSaveFile splits it into Prepare, Write and Commit so a
-// batch can write a group of temporary files, sync the file system once and then rename the group:
-//   for each: Prepare, Write;  SyncFileSystemOf(folder);  for each: Commit(TSaveSync::Caller);
-//   SyncFileSystemOf(folder)  (makes the renames durable).
+// SaveBytesToFile is the one-call form. TSafeSaveFile splits it into Prepare, Write, Close and
+// Commit so a batch can write a group of temporary files, sync the file system once and then
+// rename the group:
+//   for each: Prepare, Write, Close(TSaveSync::Caller);  SyncFileSystemOf(folder);
+//   for each: Commit(TSaveSync::Caller);  SyncFileSystemOf(folder)  (makes the renames durable).
 // Each object is used by one thread at a time; different objects may be used in parallel.
 #pragma once
 
@@ -48,8 +49,13 @@ class TSafeSaveFile {
   [[nodiscard]] TSaveResult Prepare(const std::string& path);
   // Appends to the new content; may be called any number of times after a successful Prepare.
   [[nodiscard]] TSaveResult Write(std::string_view bytes);
-  // Gives the temporary file the replaced file's mode, owner, group and extended attributes, closes
-  // it and renames it over the target; a new file is only closed. On failure the save is abandoned.
+  // Ends the writing: gives the temporary file the replaced file's mode, owner, group and extended
+  // attributes and closes it (syncing it first with TSaveSync::Each). Commit does this when it was
+  // not done; a group of saves does it early, so that it waits without open descriptors. On failure
+  // the save is abandoned.
+  [[nodiscard]] TSaveResult Close(TSaveSync sync);
+  // Closes the file when still open and renames the temporary file over the target; a new file
+  // needs no rename. On failure the save is abandoned.
   [[nodiscard]] TSaveResult Commit(TSaveSync sync);
   // Removes the temporary or uncommitted new file; a replaced target stays as it was. Safe to call
   // at any time.

@@ -90,6 +90,15 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
+// All ones in the lanes of the 16 bytes at p where the N bytes of needle start; reads N - 1 bytes
+// beyond them.
+template <size_t N>
+TBytes16 StartsAt(const char* p, const uint8_t* needle) {
+  TBytes16 matches = Eq(Load(p), needle[0]);
+  for (size_t k = 1; k < N; ++k) matches &= Eq(Load(p + k), needle[k]);
+  return matches;
+}
+
 // A line break's characters compared at every lane of a 16-byte step. They are 1 to 3 bytes,
 // none of them 0, and no end of them is also their beginning, so matches never overlap.
 class TNeedle {
@@ -98,13 +107,17 @@ class TNeedle {
     for (size_t i = 0; i < size_; ++i) bytes_[i] = static_cast<uint8_t>(chars[i]);
   }
   [[nodiscard]] size_t Size() const { return size_; }
+  [[nodiscard]] const uint8_t* Bytes() const { return bytes_; }
 
-  // All ones in the lanes of the 16 bytes at p where the needle starts; reads Size() - 1 bytes
-  // beyond them.
   [[nodiscard]] TBytes16 MatchesAt(const char* p) const {
-    TBytes16 matches = Eq(Load(p), bytes_[0]);
-    for (size_t k = 1; k < size_; ++k) matches &= Eq(Load(p + k), bytes_[k]);
-    return matches;
+    switch (size_) {
+      case 1:
+        return StartsAt<1>(p, bytes_);
+      case 2:
+        return StartsAt<2>(p, bytes_);
+      default:
+        return StartsAt<3>(p, bytes_);
+    }
   }
 
   // Calls onStep(offset, matches) for every 16-byte step of text, in order; matches has all ones
@@ -142,15 +155,16 @@ bool Contains(std::string_view text, std::string_view chars) {
   return found;
 }
 
-// Copies text with every match of a needle replaced, a 16-byte block per step: each step stores
-// whole blocks and moves the output on only by the bytes that belong to the result, so the
-// output needs kSlack bytes of room behind the result. The room is the string's size (its old
-// content is overwritten, never read), grown a step ahead of the input so that pages never
-// written are never touched.
+// Copies text with every match of a needle replaced, 64 bytes per step: a step stores whole
+// 64-byte runs and moves the output on only by the bytes that belong to the result, so it needs
+// no branch per byte or per length, only one per match. The output needs kSlack bytes of room
+// behind the result; the room is the string's size (its old content is overwritten, never read),
+// grown a step ahead of the input so that pages never written are never touched.
+template <size_t kReadSize>
 class TReplacer {
  public:
   TReplacer(const TNeedle& read, std::string_view write, std::string& out)
-      : read_(read), writeSize_(write.size()), out_(out) {
+      : read_(read.Bytes()), writeSize_(write.size()), out_(out) {
     std::memcpy(write_, write.data(), writeSize_);
   }
 
@@ -161,42 +175,42 @@ class TReplacer {
     const char* p = text.data();
     const char* const end = p + text.size();
     const char* roomFor = p;
-    // Blocks start at least 2 blocks before the end, so that every load stays inside the text.
-    while (end - p >= static_cast<ptrdiff_t>(2 * kLanes)) {
+    // Steps start at least two steps before the end, so that every load stays inside the text.
+    while (end - p >= static_cast<ptrdiff_t>(2 * kStep)) {
       if (p >= roomFor) {
         const size_t ahead = std::min(kGrowStep, static_cast<size_t>(end - p));
-        EnsureRoom(ahead + 2 * kLanes);
+        EnsureRoom(ahead + 2 * kStep);
         roomFor = p + ahead;
       }
       Prefetch(p);
-      const uint32_t matches = Bits(read_.MatchesAt(p));
+      const uint64_t matches = MatchesIn(p);
       if (matches == 0) {
-        std::memcpy(o_, p, kLanes);
-        o_ += kLanes;
-        p += kLanes;
+        std::memcpy(o_, p, kStep);
+        o_ += kStep;
+        p += kStep;
       } else {
-        p += ReplaceInBlock(p, kLanes, matches);
+        p += ReplaceInStep(p, kStep, matches);
       }
     }
     // The rest from a zero-filled copy: zero never belongs to a needle, so no match reaches into
     // the filling.
     const size_t rest = static_cast<size_t>(end - p);
     EnsureRoom(rest);
-    char copy[4 * kLanes] = {};
+    char copy[4 * kStep] = {};
     std::memcpy(copy, p, rest);
-    for (size_t at = 0; at < rest;) {
-      at += ReplaceInBlock(copy + at, std::min(kLanes, rest - at), Bits(read_.MatchesAt(copy + at)));
-    }
+    for (size_t at = 0; at < rest;)
+      at += ReplaceInStep(copy + at, std::min(kStep, rest - at), MatchesIn(copy + at));
     out_.resize(static_cast<size_t>(o_ - base_));
   }
 
  private:
-  static constexpr size_t kSlack = 2 * kLanes;
+  static constexpr size_t kStep = 4 * kLanes;
+  static constexpr size_t kSlack = 2 * kStep;
   static constexpr size_t kGrowStep = size_t{64} << 10;
 
   // The longest result of n bytes of text.
   [[nodiscard]] size_t Most(size_t n) const {
-    return writeSize_ > read_.Size() ? n / read_.Size() * writeSize_ + n % read_.Size() : n;
+    return writeSize_ > kReadSize ? n / kReadSize * writeSize_ + n % kReadSize : n;
   }
 
   void EnsureRoom(size_t textBytes) {
@@ -208,26 +222,34 @@ class TReplacer {
     o_ = base_ + used;
   }
 
-  // Writes the bytes [0, valid) of the block at p with the needles that start in matches
-  // replaced; returns where the next block starts (beyond valid when a needle crosses its end).
-  // Reads up to 16 bytes beyond p + valid.
-  size_t ReplaceInBlock(const char* p, size_t valid, uint32_t matches) {
+  // Bit i set where the needle starts at p + i, for the 64 bytes at p.
+  [[nodiscard]] uint64_t MatchesIn(const char* p) const {
+    uint64_t matches = 0;
+    for (size_t k = 0; k < kStep / kLanes; ++k)
+      matches |= static_cast<uint64_t>(Bits(StartsAt<kReadSize>(p + k * kLanes, read_))) << (k * kLanes);
+    return matches;
+  }
+
+  // Writes the bytes [0, valid) at p with the needles that start in matches replaced; returns
+  // where the next step starts (beyond valid when a needle crosses its end). Reads up to 64 bytes
+  // beyond p + valid.
+  size_t ReplaceInStep(const char* p, size_t valid, uint64_t matches) {
     size_t from = 0;
     for (; matches != 0; matches &= matches - 1) {
-      const auto at = static_cast<size_t>(__builtin_ctz(matches));
-      std::memcpy(o_, p + from, kLanes);
+      const auto at = static_cast<size_t>(__builtin_ctzll(matches));
+      std::memcpy(o_, p + from, kStep);
       o_ += at - from;
       std::memcpy(o_, write_, sizeof write_);
       o_ += writeSize_;
-      from = at + read_.Size();
+      from = at + kReadSize;
     }
     if (from >= valid) return from;
-    std::memcpy(o_, p + from, kLanes);
+    std::memcpy(o_, p + from, kStep);
     o_ += valid - from;
     return valid;
   }
 
-  const TNeedle& read_;
+  const uint8_t* read_;
   char write_[4] = {};
   size_t writeSize_;
   std::string& out_;
@@ -316,7 +338,18 @@ bool ConvertLineBreakText(std::string_view text, uint32_t readChoice, uint32_t w
                           std::string& out) {
   if (writeChoice == lbKeep || writeChoice == detected) return false;
   const TNeedle read(GetLineBreakChars(readChoice == lbAutoDetect ? detected : readChoice));
-  TReplacer(read, GetLineBreakChars(writeChoice), out).Run(text);
+  const std::string_view write = GetLineBreakChars(writeChoice);
+  switch (read.Size()) {
+    case 1:
+      TReplacer<1>(read, write, out).Run(text);
+      break;
+    case 2:
+      TReplacer<2>(read, write, out).Run(text);
+      break;
+    default:
+      TReplacer<3>(read, write, out).Run(text);
+      break;
+  }
   return true;
 }
 

@@ -107,12 +107,15 @@ const TSingleByteCodePage* FindSingleByteCodePage(uint32_t codePage) {
   }
 }
 
-void DecodeSingleByte(std::string_view bytes, const TSingleByteCodePage& page, std::string& out, size_t at) {
+namespace {
+
+// bound: room for the text of bytes.
+void DecodeSingleByteWithin(std::string_view bytes, const TSingleByteCodePage& page, std::string& out,
+                            size_t at, size_t bound) {
   const uint8_t* p = codec::Bytes(bytes);
   const uint8_t* const end = p + bytes.size();
   // Every character is stored as 4 bytes and the pointer moved by its length: no branch per
   // character, and 3 bytes of room at the end.
-  const size_t bound = bytes.size() + codec::CountNonAscii(p, end) * (page.MaxUtf8Length - 1);
   uint8_t* d = codec::Grow(out, at, bound + 3);
   const auto put = [&](uint8_t byte) {
     const uint32_t utf8 = page.Utf8[byte];
@@ -132,6 +135,19 @@ void DecodeSingleByte(std::string_view bytes, const TSingleByteCodePage& page, s
 #endif
   for (; p < end; ++p) put(*p);
   codec::Shrink(out, d);
+}
+
+}  // namespace
+
+void DecodeSingleByte(std::string_view bytes, const TSingleByteCodePage& page, std::string& out, size_t at) {
+  const uint8_t* p = codec::Bytes(bytes);
+  DecodeSingleByteWithin(bytes, page, out, at,
+                         bytes.size() + codec::CountNonAscii(p, p + bytes.size()) * (page.MaxUtf8Length - 1));
+}
+
+void DecodeSingleBytePiece(std::string_view bytes, const TSingleByteCodePage& page, std::string& out,
+                           size_t at) {
+  DecodeSingleByteWithin(bytes, page, out, at, bytes.size() * page.MaxUtf8Length);
 }
 
 namespace {

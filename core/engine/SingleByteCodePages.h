@@ -20,6 +20,10 @@ const TSingleByteCodePage* FindSingleByteCodePage(uint32_t codePage);
 // Both write their result into out from position at on and cut out there; the bytes before at
 // stay. Memory out already has is written over, not cleared first. The input must not view out.
 void DecodeSingleByte(std::string_view bytes, const TSingleByteCodePage& page, std::string& out, size_t at);
+// DecodeSingleByte for a buffer reused piece after piece: room for the longest result is made at
+// once instead of counting the bytes from 0x80 up first.
+void DecodeSingleBytePiece(std::string_view bytes, const TSingleByteCodePage& page, std::string& out,
+                           size_t at);
 
 // What becomes of a character the page cannot hold.
 enum class TUnmappable { Question, LeaveOut };

@@ -5,7 +5,10 @@
 #include "core/common/SafeSave.h"
 #include "core/engine/CodecSupport.h"
 #include "core/engine/EncodingDetection.h"
+#include "core/engine/SingleByteCodePages.h"
 #include "core/engine/TextCodecs.h"
+#include "core/engine/Utf16Codec.h"
+#include "core/engine/Utf32Codec.h"
 
 namespace kalvora {
 
@@ -77,6 +80,94 @@ size_t PieceEnd(std::string_view text, size_t from) {
   return text.size();
 }
 
+// The source bytes a piece of a piece-by-piece decode is cut at a multiple of; 0 for a code page
+// decoded only whole (UTF-7 carries its state across the bytes, the others decode as they are).
+size_t DecodeUnit(uint32_t codePage) {
+  switch (codePage) {
+    case cpUTF16LE:
+    case cpUTF16BE:
+      return 2;
+    case cpUTF32LE:
+    case cpUTF32BE:
+      return 4;
+    default:
+      return FindSingleByteCodePage(codePage) != nullptr ? 1 : 0;
+  }
+}
+
+std::string_view WithoutSignature(std::string_view bytes, uint32_t codePage) {
+  std::string_view mark;
+  switch (codePage) {
+    case cpUTF16LE:
+      mark = "\xFF\xFE";
+      break;
+    case cpUTF16BE:
+      mark = "\xFE\xFF";
+      break;
+    case cpUTF32LE:
+      mark = {"\xFF\xFE\x00\x00", 4};
+      break;
+    case cpUTF32BE:
+      mark = {"\x00\x00\xFE\xFF", 4};
+      break;
+    default:
+      break;
+  }
+  return bytes.starts_with(mark) ? bytes.substr(mark.size()) : bytes;
+}
+
+// Where the source piece that starts at from ends: kPieceBytes on (a multiple of every unit), one
+// unit earlier when that would part a UTF-16 surrogate pair, or the end of the source.
+size_t SourcePieceEnd(std::string_view bytes, size_t from, uint32_t codePage) {
+  if (bytes.size() - from <= kPieceBytes) return bytes.size();
+  size_t end = from + kPieceBytes;
+  if (codePage == cpUTF16LE || codePage == cpUTF16BE) {
+    const auto* unit = reinterpret_cast<const uint8_t*>(bytes.data()) + end - 2;
+    if (((codePage == cpUTF16BE ? unit[0] : unit[1]) & 0xFC) == 0xD8) end -= 2;
+  }
+  return end;
+}
+
+void DecodePiece(std::string_view bytes, uint32_t codePage, std::string& out, size_t at) {
+  switch (codePage) {
+    case cpUTF16LE:
+    case cpUTF16BE:
+      return DecodeUtf16Piece(bytes, codePage == cpUTF16BE, out, at);
+    case cpUTF32LE:
+    case cpUTF32BE:
+      return DecodeUtf32(bytes, codePage == cpUTF32BE, out, at);
+    default:
+      return DecodeSingleBytePiece(bytes, *FindSingleByteCodePage(codePage), out, at);
+  }
+}
+
+// Where decoded text that more text follows can be cut: after its last LF, or its last CR but the
+// final one (whose LF may follow); 0 when neither lies at or after from.
+size_t LastLineEnd(std::string_view text, size_t from) {
+  const char* begin = text.data() + from;
+  const size_t length = text.size() - from;
+  if (const void* lf = memrchr(begin, '\n', length)) return static_cast<const char*>(lf) - text.data() + 1;
+  if (length < 2) return 0;
+  const void* cr = memrchr(begin, '\r', length - 1);
+  return cr == nullptr ? 0 : static_cast<const char*>(cr) - text.data() + 1;
+}
+
+// Detection over consecutive pieces that no CR LF straddles: found becomes the type detection
+// names for the text so far, the type of the piece or the type before it, whichever it would name
+// for the two side by side. CR LF comes first, so nothing changes after it.
+void DetectInPiece(uint32_t& found, std::string_view piece) {
+  if (found == lbCRLF) return;
+  const uint32_t type = DetectLineBreak(piece);
+  if (found == lbNone || type == lbNone || found == type) {
+    found = found == lbNone ? type : found;
+    return;
+  }
+  std::string both(GetLineBreakChars(found));
+  both += ' ';
+  both += GetLineBreakChars(type);
+  found = DetectLineBreak(both);
+}
+
 void ReleaseIfOversized(std::string& buffer, size_t needed) {
   if (buffer.capacity() > kAlwaysKeptCapacity && buffer.capacity() / 4 > needed) std::string().swap(buffer);
 }
@@ -96,7 +187,8 @@ bool TTextConverterObj::LoadFromFile(const std::string& path) {
   detectedCodePage_ = detected.CodePage;
   detectedBOM_ = detected.HasBOM;
   Decode(bytes, CodePageRead == cpAutoDetect ? detectedCodePage_ : CodePageRead);
-  detectedLineBreak_ = DetectLineBreak(originalText_);
+  lineBreakPending_ = decodePending_;
+  if (!lineBreakPending_) detectedLineBreak_ = DetectLineBreak(originalText_);
   text_ = originalText_;
   pending_.Active = false;
   textLineBreak_ = detectedLineBreak_;
@@ -108,6 +200,7 @@ bool TTextConverterObj::LoadFromFile(const std::string& path) {
 
 void TTextConverterObj::Decode(std::string_view bytes, uint32_t codePage) {
   textKnownAscii_ = false;
+  decodePending_ = false;
   switch (KindOf(codePage)) {
     case TCodecKind::UTF8:
       if (bytes.starts_with(kUTF8Mark)) bytes.remove_prefix(kUTF8Mark.size());
@@ -127,8 +220,71 @@ void TTextConverterObj::Decode(std::string_view bytes, uint32_t codePage) {
     case TCodecKind::Transcoded:
       break;
   }
+  if (DecodeUnit(codePage) != 0) {
+    // A whole decoded copy costs mostly the first touch of its fresh memory; a save writes the
+    // text piece by piece without one.
+    undecoded_ = bytes;
+    undecodedCodePage_ = codePage;
+    decodePending_ = true;
+    originalText_ = {};
+    return;
+  }
   DecodeBytes(bytes, codePage, decoded_);
   originalText_ = decoded_;
+}
+
+void TTextConverterObj::Materialise() const {
+  if (!decodePending_) return;
+  DecodeBytes(undecoded_, undecodedCodePage_, decoded_);
+  originalText_ = decoded_;
+  text_ = originalText_;
+  decodePending_ = false;
+}
+
+template <typename TTake>
+bool TTextConverterObj::ForEachDecodedPiece(TTake&& take) const {
+  const std::string_view bytes = WithoutSignature(undecoded_, undecodedCodePage_);
+  decodedPiece_.clear();
+  size_t at = 0;
+  do {
+    const size_t end = SourcePieceEnd(bytes, at, undecodedCodePage_);
+    const size_t kept = decodedPiece_.size();
+    DecodePiece(bytes.substr(at, end - at), undecodedCodePage_, decodedPiece_, kept);
+    at = end;
+    const bool last = at == bytes.size();
+    // What is kept holds no line break but a final CR, so the search starts there.
+    const size_t cut = last ? decodedPiece_.size() : LastLineEnd(decodedPiece_, kept > 0 ? kept - 1 : 0);
+    if (cut == 0 && !last) continue;
+    if (!take(std::string_view(decodedPiece_).substr(0, cut))) return false;
+    decodedPiece_.erase(0, cut);
+  } while (at < bytes.size());
+  return true;
+}
+
+void TTextConverterObj::SettleLineBreak() const {
+  if (!lineBreakPending_) return;
+  uint32_t found = lbNone;
+  if (decodePending_) {
+    ForEachDecodedPiece([&found](std::string_view piece) {
+      DetectInPiece(found, piece);
+      return found != lbCRLF;
+    });
+  } else {
+    found = DetectLineBreak(originalText_);
+  }
+  detectedLineBreak_ = found;
+  textLineBreak_ = found;
+  lineBreakPending_ = false;
+}
+
+uint32_t TTextConverterObj::DetectedLineBreak() const {
+  SettleLineBreak();
+  return detectedLineBreak_;
+}
+
+std::string_view TTextConverterObj::OriginalText() const {
+  Materialise();
+  return originalText_;
 }
 
 void TTextConverterObj::ReleaseOversizedBuffers(size_t sourceSize) {
@@ -137,6 +293,7 @@ void TTextConverterObj::ReleaseOversizedBuffers(size_t sourceSize) {
   ReleaseIfOversized(textBuffers_[1], sourceSize);
   ReleaseIfOversized(piece_, sourceSize);
   ReleaseIfOversized(encoded_, sourceSize);
+  ReleaseIfOversized(decodedPiece_, sourceSize);
 }
 
 std::string& TTextConverterObj::FreeTextBuffer() const {
@@ -145,7 +302,9 @@ std::string& TTextConverterObj::FreeTextBuffer() const {
 
 void TTextConverterObj::SetRepresentation(int32_t representation) {
   if (representation == representation_) return;
+  SettleLineBreak();
   if (representation == trLines) {
+    Materialise();
     BuildPendingText();
     lines_ = SplitText(text_,
                        GetLineBreakChars(LineBreakRead == lbAutoDetect ? detectedLineBreak_ : LineBreakRead));
@@ -173,7 +332,9 @@ bool TTextConverterObj::ApplyActions() {
 void TTextConverterObj::ConvertLineBreaks() {
   // A text converted once now has the written type; converting it again from the type found at
   // load would split it at characters it no longer has (LF to CR LF twice gives CR CR LF).
-  if (LineBreakWrite == lbKeep || LineBreakWrite == textLineBreak_) return;
+  if (LineBreakWrite == lbKeep) return;
+  SettleLineBreak();
+  if (LineBreakWrite == textLineBreak_) return;
   if (representation_ == trLines) {
     SetRepresentation(trWholeText);
   } else {
@@ -185,12 +346,14 @@ void TTextConverterObj::ConvertLineBreaks() {
 }
 
 std::string_view TTextConverterObj::Text() const {
+  Materialise();
   BuildPendingText();
   return text_;
 }
 
 void TTextConverterObj::BuildPendingText() const {
   if (!pending_.Active) return;
+  Materialise();
   std::string& converted = FreeTextBuffer();
   if (ConvertLineBreakText(text_, pending_.Read, pending_.Write, pending_.From, converted)) text_ = converted;
   textKnownAscii_ = textKnownAscii_ && IsAscii(GetLineBreakChars(pending_.Write));
@@ -198,30 +361,56 @@ void TTextConverterObj::BuildPendingText() const {
 }
 
 bool TTextConverterObj::TextIsAscii() const {
+  Materialise();
   if (!textKnownAscii_) textKnownAscii_ = IsAscii(text_);
   return textKnownAscii_ && (!pending_.Active || IsAscii(GetLineBreakChars(pending_.Write)));
 }
 
 TSaveResult TTextConverterObj::WriteInPieces(TSafeSaveFile& file, uint32_t codePage, bool writeBOM,
                                              bool encode, bool& changed) {
+  if (decodePending_) {
+    TSaveResult result = TSaveResult::Ok;
+    bool first = true;
+    uint32_t found = lbNone;
+    ForEachDecodedPiece([&](std::string_view piece) {
+      if (lineBreakPending_) DetectInPiece(found, piece);
+      result = WritePiece(file, piece, codePage, writeBOM && first, encode, changed);
+      first = false;
+      return result == TSaveResult::Ok;
+    });
+    if (result == TSaveResult::Ok && lineBreakPending_) {
+      detectedLineBreak_ = found;
+      textLineBreak_ = found;
+      lineBreakPending_ = false;
+    }
+    return result;
+  }
   size_t at = 0;
   do {
     const size_t end = PieceEnd(text_, at);
-    const std::string_view piece = text_.substr(at, end - at);
-    std::string_view bytes = piece;
-    if (pending_.Active) {
-      ConvertLineBreakText(piece, pending_.Read, pending_.Write, pending_.From, piece_);
-      changed = changed || !SameBytes(piece, piece_);
-      bytes = piece_;
+    if (const TSaveResult result =
+            WritePiece(file, text_.substr(at, end - at), codePage, writeBOM && at == 0, encode, changed);
+        result != TSaveResult::Ok) {
+      return result;
     }
-    if (encode) {
-      EncodeText(bytes, codePage, writeBOM && at == 0, encoded_);
-      bytes = encoded_;
-    }
-    if (const TSaveResult result = file.Write(bytes); result != TSaveResult::Ok) return result;
     at = end;
   } while (at < text_.size());
   return TSaveResult::Ok;
+}
+
+TSaveResult TTextConverterObj::WritePiece(TSafeSaveFile& file, std::string_view piece, uint32_t codePage,
+                                          bool writeBOM, bool encode, bool& changed) {
+  std::string_view bytes = piece;
+  if (pending_.Active) {
+    ConvertLineBreakText(piece, pending_.Read, pending_.Write, pending_.From, piece_);
+    changed = changed || !SameBytes(piece, piece_);
+    bytes = piece_;
+  }
+  if (encode) {
+    EncodeText(bytes, codePage, writeBOM, encoded_);
+    bytes = encoded_;
+  }
+  return file.Write(bytes);
 }
 
 int32_t TTextConverterObj::SaveToFile(const std::string& path) {
@@ -241,13 +430,14 @@ int32_t TTextConverterObj::WriteToFile(const std::string& path, TSafeSaveFile& f
   const uint32_t codePage = CodePageWrite == cpKeep ? detectedCodePage_ : CodePageWrite;
   const TCodecKind kind = KindOf(codePage);
   const bool asItIs = kind == TCodecKind::UTF8 || kind == TCodecKind::BytesAsText ||
-                      (kind == TCodecKind::SingleByte && TextIsAscii());
+                      (kind == TCodecKind::SingleByte && !decodePending_ && TextIsAscii());
   // Converting line breaks piece by piece needs the text as loaded, so that a change shows piece
   // by piece, and it cannot tell beforehand whether the text changes. UTF-7 writes the separators
   // other than CR and LF in a run, which a piece must not end in.
   const bool utf7 = codePage == cpUTF7 || codePage == cpUTF7NoBOM;
   const bool convertInPieces =
-      pending_.Active && text_.data() == originalText_.data() && text_.size() == originalText_.size() &&
+      pending_.Active &&
+      (decodePending_ || (text_.data() == originalText_.data() && text_.size() == originalText_.size())) &&
       (forced || !SaveOnlyIfChanged) &&
       !(utf7 && GetLineBreakChars(pending_.Write).find_first_not_of("\r\n") != std::string_view::npos);
   if (!convertInPieces) BuildPendingText();
@@ -258,8 +448,9 @@ int32_t TTextConverterObj::WriteToFile(const std::string& path, TSafeSaveFile& f
   if (result == TSaveResult::Ok && kind == TCodecKind::UTF8 && (writeBOM || codePage == cpUTF8BOM))
     result = file.Write(kUTF8Mark);
   if (result == TSaveResult::Ok) {
-    result = convertInPieces || !asItIs ? WriteInPieces(file, codePage, writeBOM, !asItIs, changed)
-                                        : file.Write(text_);
+    result = convertInPieces || !asItIs || decodePending_
+                 ? WriteInPieces(file, codePage, writeBOM, !asItIs, changed)
+                 : file.Write(text_);
   }
   if (result != TSaveResult::Ok) {
     file.Abort();

@@ -5,11 +5,13 @@
 // LoadFromFile and, when it succeeded, SaveToFile.
 //
 // Built for batches of large files: the source is read once (mapped when large), a UTF-8 or ASCII
-// source is used where it lies instead of being copied, the line-break conversion and the encoding
-// go to the file piece by piece instead of through whole converted copies (Text builds the
-// converted text only when asked for), and the working buffers keep their memory from file to
-// file. The texts returned by OriginalText and Text stay valid until the next call of a non-const
-// member. Not thread-safe, not even the const accessors; one object per thread.
+// source is used where it lies instead of being copied, a UTF-16, UTF-32 or single-byte source is
+// decoded piece by piece as it is saved (OriginalText decodes it whole when asked for), the
+// line-break conversion and the encoding go to the file piece by piece instead of through whole
+// converted copies (Text builds the converted text only when asked for), and the working buffers
+// keep their memory from file to file. The texts returned by OriginalText and Text stay valid
+// until the next call of a non-const member. Not thread-safe, not even the const accessors; one
+// object per thread.
 #pragma once
 
 #include <cstdint>
@@ -69,8 +71,8 @@ class TTextConverterObj {
   [[nodiscard]] std::string_view SourceBytes() const { return sources_[current_].Bytes(); }
   [[nodiscard]] uint32_t DetectedCodePage() const { return detectedCodePage_; }
   [[nodiscard]] bool DetectedBOM() const { return detectedBOM_; }
-  [[nodiscard]] uint32_t DetectedLineBreak() const { return detectedLineBreak_; }
-  [[nodiscard]] std::string_view OriginalText() const { return originalText_; }
+  [[nodiscard]] uint32_t DetectedLineBreak() const;
+  [[nodiscard]] std::string_view OriginalText() const;
   // Valid while the representation is trWholeText.
   [[nodiscard]] std::string_view Text() const;
   // Valid while the representation is trLines.
@@ -87,12 +89,23 @@ class TTextConverterObj {
   };
 
   void Decode(std::string_view bytes, uint32_t codePage);
+  // Decodes the source kept for decoding on demand into OriginalText (and Text, which is it then).
+  void Materialise() const;
+  // Calls take(piece) with the decoded source in consecutive pieces that end after a line break
+  // (the last at the end) until take returns false; false then.
+  template <typename TTake>
+  bool ForEachDecodedPiece(TTake&& take) const;
+  // Detects the line-break type a load left open: a decoded source written as it is finds it
+  // while it is written.
+  void SettleLineBreak() const;
   void BuildPendingText() const;
   [[nodiscard]] bool TextIsAscii() const;
   // Writes Text, converting pending line breaks and encoding piece by piece; changed is set when
   // a piece changed.
   [[nodiscard]] TSaveResult WriteInPieces(TSafeSaveFile& file, uint32_t codePage, bool writeBOM, bool encode,
                                           bool& changed);
+  [[nodiscard]] TSaveResult WritePiece(TSafeSaveFile& file, std::string_view piece, uint32_t codePage,
+                                       bool writeBOM, bool encode, bool& changed);
   std::string& FreeTextBuffer() const;
   void ReleaseOversizedBuffers(size_t sourceSize);
 
@@ -102,20 +115,26 @@ class TTextConverterObj {
 
   uint32_t detectedCodePage_ = cpASCII;
   bool detectedBOM_ = false;
-  uint32_t detectedLineBreak_ = lbNone;
-  std::string_view originalText_;
+  mutable uint32_t detectedLineBreak_ = lbNone;
+  mutable bool lineBreakPending_ = false;  // detectedLineBreak_ is not known yet
+  mutable std::string_view originalText_;
+  // The source and code page OriginalText is decoded from on demand, while decodePending_.
+  std::string_view undecoded_;
+  uint32_t undecodedCodePage_ = cpASCII;
+  mutable bool decodePending_ = false;
   TStrArray lines_;
   int32_t representation_ = trWholeText;
-  uint32_t textLineBreak_ = lbNone;  // the line-break type Text has now
+  mutable uint32_t textLineBreak_ = lbNone;  // the line-break type Text has now
   bool lineBreaksConverted_ = false;
   // What Text() builds on demand; mutable so that the const accessor can build it.
   mutable std::string_view text_;
   mutable TPendingConversion pending_;
   mutable bool textKnownAscii_ = false;  // true when text_ is known to hold no byte from 0x80 up
 
-  std::string decoded_;                 // OriginalText when the source had to be decoded
+  mutable std::string decoded_;         // OriginalText when the source had to be decoded
   mutable std::string textBuffers_[2];  // text_ once it differs from OriginalText; one is free
   std::string piece_;                   // a piece of Text with its line breaks converted
+  mutable std::string decodedPiece_;    // a decoded piece of the source and the start of the next
   std::string encoded_;  // a piece of the target's bytes when the text cannot be written as it is
 };
 

@@ -207,16 +207,26 @@ uint8_t* Utf8ToUtf16ForCpu(const uint8_t* p, const uint8_t* end, uint8_t* d) {
   return Utf8ToUtf16<kBigEndian, false>(p, end, d);
 }
 
+void DecodeUtf16Within(std::string_view bytes, bool bigEndian, std::string& out, size_t at, size_t length) {
+  const uint8_t* s = codec::Bytes(bytes);
+  const size_t units = bytes.size() / 2;
+  uint8_t* d = codec::Grow(out, at, length + 16);
+  codec::Shrink(out,
+                bigEndian ? Utf16ToUtf8ForCpu<true>(s, units, d) : Utf16ToUtf8ForCpu<false>(s, units, d));
+}
+
 }  // namespace
 
 void DecodeUtf16(std::string_view bytes, bool bigEndian, std::string& out, size_t at) {
   const uint8_t* s = codec::Bytes(bytes);
   const size_t units = bytes.size() / 2;
   // Sized closely, so memory the text never uses is not touched.
-  const size_t length = bigEndian ? Utf8LengthOf<true>(s, units) : Utf8LengthOf<false>(s, units);
-  uint8_t* d = codec::Grow(out, at, length + 16);
-  codec::Shrink(out,
-                bigEndian ? Utf16ToUtf8ForCpu<true>(s, units, d) : Utf16ToUtf8ForCpu<false>(s, units, d));
+  DecodeUtf16Within(bytes, bigEndian, out, at,
+                    bigEndian ? Utf8LengthOf<true>(s, units) : Utf8LengthOf<false>(s, units));
+}
+
+void DecodeUtf16Piece(std::string_view bytes, bool bigEndian, std::string& out, size_t at) {
+  DecodeUtf16Within(bytes, bigEndian, out, at, bytes.size() / 2 * 3);
 }
 
 void EncodeUtf16(std::string_view text, bool bigEndian, std::string& out, size_t at) {

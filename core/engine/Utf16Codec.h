@@ -15,6 +15,9 @@ namespace kalvora {
 
 // The text of the bytes.size() / 2 units in bytes; an odd last byte is ignored.
 void DecodeUtf16(std::string_view bytes, bool bigEndian, std::string& out, size_t at);
+// DecodeUtf16 for a buffer reused piece after piece: room for the longest result is made at once
+// instead of counting the result's length first, which costs more than reusing memory saves.
+void DecodeUtf16Piece(std::string_view bytes, bool bigEndian, std::string& out, size_t at);
 // The UTF-16 units of text.
 void EncodeUtf16(std::string_view text, bool bigEndian, std::string& out, size_t at);
 

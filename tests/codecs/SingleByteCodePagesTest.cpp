@@ -4,6 +4,7 @@
 
 #include "core/common/SystemCodePage.h"
 #include "core/engine/EncodingCatalogue.h"
+#include "core/engine/SingleByteCodePages.h"
 #include "tests/codecs/CodecTesting.h"
 
 namespace kalvora {
@@ -46,6 +47,10 @@ TEST(SingleByteCodePages, EveryByteMatchesIcuAndRoundTrips) {
     // The same through the block-wise paths of both directions.
     EXPECT_EQ(Decode(AllBytes() + AllBytes(), table.codePage), joined + joined) << table.icuName;
     EXPECT_EQ(Encode(joined + joined, table.codePage), AllBytes() + AllBytes()) << table.icuName;
+    // The piece decoder writes over a reused buffer after what it keeps, and cuts it there.
+    std::string piece = "kept" + std::string(40, 'x');
+    DecodeSingleBytePiece(AllBytes() + AllBytes(), *FindSingleByteCodePage(table.codePage), piece, 4);
+    EXPECT_EQ(piece, "kept" + joined + joined) << table.icuName;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/engine/EncodingCatalogue.h"
+#include "core/engine/Utf16Codec.h"
 #include "tests/codecs/CodecTesting.h"
 
 namespace kalvora {
@@ -168,6 +169,15 @@ TEST(UnicodeCodecs, Utf16ReadingInBothByteOrders) {
   for (const auto& c : cases) {
     EXPECT_EQ(Decode(c.littleEndian, cpUTF16LE), c.text) << Hex(c.littleEndian);
     EXPECT_EQ(Decode(SwapUnits(c.littleEndian, 2), cpUTF16BE), c.text) << "BE " << Hex(c.littleEndian);
+    // The piece decoder writes over a reused buffer after what it keeps, and cuts it there.
+    for (const bool bigEndian : {false, true}) {
+      const std::string bytes = bigEndian ? SwapUnits(c.littleEndian, 2) : c.littleEndian;
+      std::string piece = "kept" + std::string(40, 'x');
+      std::string whole = "kept";
+      DecodeUtf16Piece(bytes, bigEndian, piece, 4);
+      DecodeUtf16(bytes, bigEndian, whole, 4);
+      EXPECT_EQ(piece, whole) << "big endian " << bigEndian << " " << Hex(c.littleEndian);
+    }
   }
 }
 

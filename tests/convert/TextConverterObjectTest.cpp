@@ -376,6 +376,67 @@ TEST(TextConverterObj, WritesInPiecesWhatTheWholeTextGives) {
   }
 }
 
+// A decoded source is read and written piece by piece; a surrogate pair, a CR LF or a lone CR just
+// before, on or after the place where the source is cut must come out as decoding the whole file
+// gives, and the texts asked for afterwards must be the whole ones.
+TEST(TextConverterObj, DecodesInPiecesWhatTheWholeSourceGives) {
+  constexpr size_t kSourcePiece = size_t{256} << 10;
+  // Lines ended by LF or by CR alone; each filler character is one UTF-16 unit.
+  std::string fillers[] = {"a", "\xC3\xA9", "b", "", " "};
+  auto filler = [&fillers](size_t characters) {
+    std::string text;
+    for (size_t i = 0; i < characters; ++i) text += fillers[i % 5];
+    return text;
+  };
+  const struct {
+    uint32_t codePage;
+    size_t unit;
+  } sources[] = {{cpUTF16LE, 2}, {cpUTF16BE, 2}, {cpUTF32LE, 4}, {cpWin1252, 1}};
+  TempDir dir;
+  TTextConverterObj converter;
+  converter.CodePageWriteBOM = 1;
+  for (const auto& [source, lineEnd] : {std::pair{sources[0], "\n"},
+                                        {sources[1], "\r"},
+                                        {sources[2], "\r"},
+                                        {sources[3], "\n"},
+                                        {sources[3], "\r"}}) {
+    fillers[3] = lineEnd;
+    for (const std::string spot : {"\xF0\x9F\x98\x80", "\r\n", "\r"}) {
+      for (const size_t before : {1, 2, 3}) {
+        const std::string text = filler(kSourcePiece / source.unit - before) + spot +
+                                 filler(kSourcePiece / source.unit) + "\r\nend";
+        std::string bytes, decoded, converted, expected;
+        EncodeText(text, source.codePage, true, bytes);
+        WriteFile(dir / "in", bytes);
+        DecodeBytes(bytes, source.codePage, decoded);
+        const uint32_t found = DetectLineBreak(decoded);
+        for (const uint32_t codePage : {cpUTF8, cpUTF16BE, cpUTF7}) {
+          for (const uint32_t lineBreak : {lbKeep, lbLF, lbLS}) {
+            const std::string row = "source " + std::to_string(source.codePage) + " with " +
+                                    testing::PrintToString(lineEnd) + ", spot " +
+                                    testing::PrintToString(spot) + " " + std::to_string(before) +
+                                    " before the cut, target " + std::to_string(codePage) + ", line break " +
+                                    std::to_string(lineBreak);
+            converted = decoded;
+            ConvertLineBreakText(decoded, lbAutoDetect, lineBreak, found, converted);
+            EncodeText(converted, codePage, true, expected);
+            converter.CodePageRead = source.codePage;
+            converter.CodePageWrite = codePage;
+            converter.LineBreakWrite = lineBreak;
+            ASSERT_TRUE(converter.LoadFromFile(dir / "in")) << row;
+            std::filesystem::remove(dir / "out");
+            EXPECT_EQ(converter.SaveToFile(dir / "out"), 1) << row;
+            EXPECT_EQ(converter.DetectedLineBreak(), found) << row;
+            EXPECT_TRUE(ReadFile(dir / "out") == expected) << row;
+            EXPECT_TRUE(converter.OriginalText() == decoded) << row;
+            EXPECT_TRUE(converter.Text() == converted) << row;
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(TextConverterObj, LargeFileConvertedInPlace) {
   TempDir dir;
   std::string crlf, lf;
