@@ -1,14 +1,15 @@
-# Candidate file for the anchor harness (run-anchors.sh -c bench/kalvora.bench.sh): the jobs as
-# `kalvora -batch` runs, the way a user would type them.
+# Candidate file for the anchor harness (run-anchors.sh -c bench/kalvora.bench.sh): every job as a
+# `kalvora -batch` run, the way a user would type it.
 #
-# KALVORA_BIN   the program; default build/bench/apps/kalvora, else build/release/apps/kalvora,
-#               beside this file's folder.
-# KALVORA_TREE  how the tree jobs store their results:
+# KALVORA_BIN   the program; default build/bench/apps/kalvora, else build/release/apps/kalvora
+#               (both below the folder that holds this file's folder).
+# KALVORA_TREE  where the tree jobs write:
 #               mirror (default)  new files in the mirror tree {out}/dNN/sM/
-#               beside            new files next to the sources (%name%-out), in a copy made by cp -r
-#               inplace           over the sources, in a copy made by cp -r
-#               The last two include the cp -r, so compare them with the same copy plus the other
-#               tool (see bench/README.md).
+#               beside            new files next to the sources (%name%-out)
+#               inplace           over the sources
+#               beside and inplace work on a copy that `cp -r` makes and `sync` puts on disk
+#               inside the timed command; compare them with the same copy plus the other tool
+#               (bench/README.md).
 CAND_NAME=kalvora
 if [[ -z ${KALVORA_BIN:-} ]]; then
   _kalvora_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -18,16 +19,16 @@ fi
 
 candidate() {
   local job=$1 enc_read=$2 enc=$3 lb=$4 bom=$5
-  local k
+  local k options
   k=$(printf '%q' "$KALVORA_BIN")
-  local options="enc-read=$enc_read enc=$enc lb=$lb bom=$bom"
+  options="enc-read=$enc_read enc=$enc lb=$lb bom=$bom"
   case $job in
     detect | tree-detect) ;;
     tree-*)
       case ${KALVORA_TREE:-mirror} in
-        mirror) echo "$k -batch $options 'save-folder={out}/%folder-2%/%folder-1%' {in}" ;;
-        beside) echo "cp -r {in} {out} && $k -batch $options save-name=%name%-out {out}" ;;
-        inplace) echo "cp -r {in} {out} && $k -batch $options {out}" ;;
+        mirror) echo "$k -batch $options save-folder={out}/%folder-2%/%folder-1% {in}" ;;
+        beside) echo "cp -r {in} {out} && sync && $k -batch $options save-name=%name%-out {out}" ;;
+        inplace) echo "cp -r {in} {out} && sync && $k -batch $options {out}" ;;
       esac
       ;;
     *) echo "$k -batch $options save={out} {in}" ;;

@@ -183,21 +183,14 @@ class TReplacer {
         roomFor = p + ahead;
       }
       Prefetch(p);
-      const uint64_t matches = MatchesIn(p);
-      if (matches == 0) {
-        std::memcpy(o_, p, kStep);
-        o_ += kStep;
-        p += kStep;
-      } else {
-        p += ReplaceInStep(p, kStep, matches);
-      }
+      p += ReplaceInStep(p, kStep, MatchesIn(p));
     }
     // The rest from a zero-filled copy: zero never belongs to a needle, so no match reaches into
     // the filling.
     const size_t rest = static_cast<size_t>(end - p);
     EnsureRoom(rest);
     char copy[4 * kStep] = {};
-    std::memcpy(copy, p, rest);
+    if (rest > 0) std::memcpy(copy, p, rest);
     for (size_t at = 0; at < rest;)
       at += ReplaceInStep(copy + at, std::min(kStep, rest - at), MatchesIn(copy + at));
     out_.resize(static_cast<size_t>(o_ - base_));

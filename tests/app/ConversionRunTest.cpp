@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 
 #include "core/app/ConversionRun.h"
+#include "tests/convert/ChildProcess.h"
 #include "tests/support/TempDir.h"
 
 namespace kalvora {
@@ -128,6 +130,39 @@ TEST_F(ConversionRunTest, AbandonRollsBackThePendingGroup) {
   EXPECT_EQ(ReadFile(dir_ / "b.txt"), "b\r\n");
   EXPECT_FALSE(FileExists(dir_ / "out.txt"));
   EXPECT_TRUE(NoTemporaryFilesIn(dir_.Path()));
+}
+
+TEST_F(ConversionRunTest, GroupsGrowFromTheFirstToTheLargest) {
+  run_.FirstGroupFiles = 2;
+  run_.MaxGroupFiles = 8;
+  std::vector<size_t> doneAfter;
+  for (int i = 0; i < 24; ++i) {
+    const std::string name = std::to_string(i) + ".txt";
+    WriteFile(dir_ / name, "x\r\n");
+    run_.Convert(Job(i, name, name));
+    if (run_.PendingCount() == 0) doneAfter.push_back(done_.size());
+  }
+  EXPECT_EQ(doneAfter, (std::vector<size_t>{2, 6, 14, 22}));
+}
+
+TEST_F(ConversionRunTest, AGroupLargerThanTheDescriptorLimitIsWritten) {
+  constexpr int kFiles = 200;
+  for (int i = 0; i < kFiles; ++i) WriteFile(dir_ / (std::to_string(i) + ".txt"), "x\r\n");
+  run_.FirstGroupFiles = kFiles;
+  const int rc = test::RunInChild([&] {
+    const rlimit limit{64, 64};
+    if (setrlimit(RLIMIT_NOFILE, &limit) != 0) return 2;
+    for (int i = 0; i < kFiles; ++i) {
+      const std::string name = std::to_string(i) + ".txt";
+      run_.Convert(Job(i, name, name));
+    }
+    run_.Flush();
+    for (const auto& [row, status] : done_)
+      if (status != fsModified) return 1;
+    return done_.size() == kFiles ? 0 : 1;
+  });
+  EXPECT_EQ(rc, 0);
+  for (int i = 0; i < kFiles; ++i) EXPECT_EQ(ReadFile(dir_ / (std::to_string(i) + ".txt")), "x\n") << i;
 }
 
 TEST_F(ConversionRunTest, AFullGroupIsFlushedWithoutWaiting) {
