@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "core/filelist/FileListView.h"
-#include "core/filelist/UiDispatcher.h"
+#include "core/filelist/FileList.h"
+#include "core/common/UiDispatcher.h"
 
 // Counts heap allocations, so the cell benchmark can show that a cell costs at most its own text.
 // The replacements pair malloc with free; GCC cannot see that through inlining.
@@ -45,7 +45,7 @@ void operator delete(void* p, size_t) noexcept {
 namespace {
 
 namespace fs = std::filesystem;
-using kalvora::TFileListView;
+using kalvora::TFileList;
 using kalvora::TStrArray;
 
 constexpr int kFolders = 1000;
@@ -77,8 +77,8 @@ void ListPaths() {
                          ".txt");
 }
 
-std::unique_ptr<TFileListView> FilledList() {
-  auto list = std::make_unique<TFileListView>(nullptr, kLocale);
+std::unique_ptr<TFileList> FilledList() {
+  auto list = std::make_unique<TFileList>(nullptr, kLocale);
   list->AllowDublicates = false;
   list->AddPaths(allPaths, true);
   return list;
@@ -87,7 +87,7 @@ std::unique_ptr<TFileListView> FilledList() {
 void BM_AddPaths(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    auto list = std::make_unique<TFileListView>(nullptr, kLocale);
+    auto list = std::make_unique<TFileList>(nullptr, kLocale);
     list->AllowDublicates = false;
     state.ResumeTiming();
     list->AddPaths(allPaths, true);
@@ -183,7 +183,7 @@ void BM_TextReader(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     kalvora::TQueuedUiDispatcher ui;
-    auto list = std::make_unique<TFileListView>(&ui, kLocale);
+    auto list = std::make_unique<TFileList>(&ui, kLocale);
     list->SetReadOutTextInfo(true);
     list->AddPaths(paths, false);
     state.ResumeTiming();
@@ -203,7 +203,7 @@ void BM_AddInStepsWhileReading(benchmark::State& state) {
   const size_t step = allPaths.size() / 20;
   for (auto _ : state) {
     kalvora::TQueuedUiDispatcher ui;
-    TFileListView list(&ui, kLocale);
+    TFileList list(&ui, kLocale);
     list.SetReadOutTextInfo(true);
     for (size_t s = 0; s < 20; ++s) {
       list.AddPaths(TStrArray(allPaths.begin() + s * step, allPaths.begin() + (s + 1) * step), true);

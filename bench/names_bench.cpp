@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/frame/DocINI.h"
+#include "core/base/DocINI.h"
 #include "core/output/FileNameCreator.h"
 
 namespace kalvora {

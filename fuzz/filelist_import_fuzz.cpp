@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "core/filelist/FileListView.h"
+#include "core/filelist/FileList.h"
 
 namespace {
 
@@ -41,13 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)ready;
   Write("input.filelist", std::string(reinterpret_cast<const char*>(data), size));
 
-  kalvora::TFileListView list(nullptr, kLocale);
+  kalvora::TFileList list(nullptr, kLocale);
   if (!list.ImportFileList("input.filelist", true)) std::abort();
   for (const kalvora::TFileListViewItem& item : list.Items())
     if (item.IsFolder || !fs::is_regular_file(item.FilePath)) std::abort();
 
   if (!list.ExportFileList("export.txt")) std::abort();
-  kalvora::TFileListView again(nullptr, kLocale);
+  kalvora::TFileList again(nullptr, kLocale);
   again.AllowFileListImport = false;
   if (!again.ImportFileList("export.txt", true) || again.GetCount() != list.GetCount()) std::abort();
   for (int32_t i = 0; i < list.GetCount(); ++i)

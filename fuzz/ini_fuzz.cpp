@@ -12,7 +12,7 @@
 
 #include "core/common/TextSplit.h"
 #include "core/engine/LineBreaks.h"
-#include "core/frame/DocINI.h"
+#include "core/base/DocINI.h"
 
 namespace {
 

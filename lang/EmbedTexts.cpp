@@ -1,5 +1,5 @@
 // Build tool: turns the text tables lang/<code>.txt into one C++ source that defines BuiltInTexts
-// (core/frame/TextTable.h). It refuses what would load wrongly: malformed lines, unknown escapes,
+// (core/base/TextTable.h). It refuses what would load wrongly: malformed lines, unknown escapes,
 // numbers outside the table or in the ranges the loader computes itself, a number given twice,
 // text that is not UTF-8, and numbers that English does not have.
 // Usage: kalvora_embed_texts OUTPUT.cpp en.txt OTHER.txt...   (English first)
@@ -169,7 +169,7 @@ int main(int argc, char** argv) {
 
   std::ostringstream out;
   out << "// Generated from lang/*.txt by lang/EmbedTexts.cpp at build time; edit the data files.\n"
-         "#include \"core/frame/TextTable.h\"\n\nnamespace kalvora {\n\nnamespace {\n\n";
+         "#include \"core/base/TextTable.h\"\n\nnamespace kalvora {\n\nnamespace {\n\n";
   for (const Table& table : tables) {
     out << "constexpr TTextEntry kTexts_" << table.code << "[] = {\n";
     for (const auto& [number, text] : table.texts)

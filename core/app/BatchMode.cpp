@@ -6,7 +6,7 @@
 
 #include "core/app/BatchReport.h"
 #include "core/app/MainWindowCore.h"
-#include "core/filelist/UiDispatcher.h"
+#include "core/common/UiDispatcher.h"
 
 namespace kalvora {
 

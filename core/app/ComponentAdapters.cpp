@@ -1,7 +1,7 @@
 #include "core/app/ComponentAdapters.h"
 
 #include "core/engine/EncodingDetection.h"
-#include "core/frame/DocINI.h"
+#include "core/base/DocINI.h"
 
 namespace kalvora {
 

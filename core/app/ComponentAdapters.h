@@ -7,7 +7,7 @@
 #include <functional>
 #include <string_view>
 
-#include "core/filelist/FileListView.h"
+#include "core/filelist/FileList.h"
 #include "core/frame/CommandLine.h"
 #include "core/frame/SettingsRegistry.h"
 #include "core/options/SettingsContainer.h"
@@ -34,7 +34,7 @@ class TOptionContainerAdapter final : public ISettingsSections {
 
 class TFileListAdapter final : public ISettingsSections, public ICommandLineFileList {
  public:
-  explicit TFileListAdapter(TFileListView& fileList) : fileList_(fileList) {}
+  explicit TFileListAdapter(TFileList& fileList) : fileList_(fileList) {}
 
   void SaveSettings(TConfigSaver& doc, std::string_view section, bool saveWindowSize) const override;
   void LoadSettings(const TConfigSaver& doc, std::string_view section) override;
@@ -57,7 +57,7 @@ class TFileListAdapter final : public ISettingsSections, public ICommandLineFile
   void RemoveDeferredBinaryItems();
 
  private:
-  TFileListView& fileList_;
+  TFileList& fileList_;
   int32_t deferredTextTestFrom_ = -1;
 };
 

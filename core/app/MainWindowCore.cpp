@@ -11,7 +11,7 @@
 #include "core/app/OpenWithDefaultApp.h"
 #include "core/engine/EncodingCatalogue.h"
 #include "core/engine/LineBreaks.h"
-#include "core/frame/TextTable.h"
+#include "core/base/TextTable.h"
 
 namespace kalvora {
 

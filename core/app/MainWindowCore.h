@@ -23,8 +23,8 @@
 #include "core/app/ConversionProgress.h"
 #include "core/common/Environment.h"
 #include "core/engine/TextConverterObjects.h"
-#include "core/filelist/FileListView.h"
-#include "core/filelist/UiDispatcher.h"
+#include "core/filelist/FileList.h"
+#include "core/common/UiDispatcher.h"
 #include "core/frame/ProgramObject.h"
 #include "core/options/SettingsContainer.h"
 #include "core/output/SaveSettingsContainer.h"
@@ -70,7 +70,7 @@ class TMainWindowCore {
   TMainWindowCore& operator=(const TMainWindowCore&) = delete;
 
   [[nodiscard]] TTextConverterObj& Converter() { return converter_; }
-  [[nodiscard]] TFileListView& FileList() { return fileList_; }
+  [[nodiscard]] TFileList& FileList() { return fileList_; }
   [[nodiscard]] TSettingsContainer& SC() { return sc_; }
   [[nodiscard]] TSaveSettingsContainer& SSC() { return ssc_; }
   [[nodiscard]] TVexProgObj& SP() { return sp_; }
@@ -113,7 +113,7 @@ class TMainWindowCore {
   [[nodiscard]] bool PatternsNumberFiles() const;
 
   TTextConverterObj converter_;
-  TFileListView fileList_;
+  TFileList fileList_;
   TSettingsContainer sc_;
   TSaveSettingsContainer ssc_;
   TVexProgObj sp_;

@@ -13,6 +13,11 @@ using TIntArray = std::vector<int32_t>;
 using TInt64Array = std::vector<int64_t>;
 using TStrArray2D = std::vector<TStrArray>;
 
+// A file list item's identity: given once, in adding order, never reused while the program runs.
+// Results of background work find their item by it, whatever was sorted or removed meanwhile.
+using TItemId = uint64_t;
+inline constexpr TItemId kNoItem = 0;
+
 // Per-file status of a conversion run; 1 and 2 are success.
 enum TFileStatus : int32_t {
   fsNew = 0,

@@ -174,6 +174,20 @@ void ReleaseIfOversized(std::string& buffer, size_t needed) {
 
 }  // namespace
 
+void TTextConverterObj::SetOptions(const TConversionOptions& options) {
+  CodePageRead = CodePageOf(options.ReadEncoding);
+  CodePageWrite = CodePageOf(options.WriteEncoding);
+  CodePageWriteBOM = static_cast<uint32_t>(ChoiceOfBomPolicy(options.Bom));
+  LineBreakRead = LineBreakOf(options.ReadLineBreak);
+  LineBreakWrite = LineBreakOf(options.WriteLineBreak);
+}
+
+TConversionOptions TTextConverterObj::Options() const {
+  return {TEncoding{CodePageRead}, TEncoding{CodePageWrite},
+          BomPolicyOfChoice(CodePageWriteBOM > 3 ? 3 : static_cast<int32_t>(CodePageWriteBOM)),
+          TLineBreak{LineBreakRead}, TLineBreak{LineBreakWrite}};
+}
+
 bool TTextConverterObj::LoadFromFile(const std::string& path) {
   TFileBytes& next = sources_[1 - current_];
   lastAccess_ = next.Open(path);

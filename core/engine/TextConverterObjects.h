@@ -21,6 +21,7 @@
 #include "core/common/FileBytes.h"
 #include "core/common/SafeSave.h"
 #include "core/common/Types.h"
+#include "core/engine/ConversionOptions.h"
 #include "core/engine/EncodingCatalogue.h"
 #include "core/engine/LineBreaks.h"
 
@@ -52,6 +53,10 @@ class TTextConverterObj {
   uint32_t LineBreakRead = lbAutoDetect;
   uint32_t LineBreakWrite = lbKeep;  // lbKeep: no conversion
   bool SaveOnlyIfChanged = false;
+
+  // Sets the five properties above from one request.
+  void SetOptions(const TConversionOptions& options);
+  [[nodiscard]] TConversionOptions Options() const;
 
   // False for a missing or unreadable source; then every member keeps the previous file's value
   // and LastLoadAccess tells the two apart.

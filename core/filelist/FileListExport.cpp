@@ -9,7 +9,7 @@
 #include "core/engine/LineBreaks.h"
 #include "core/engine/TextCodecs.h"
 #include "core/filelist/FileEntry.h"
-#include "core/filelist/FileListView.h"
+#include "core/filelist/FileList.h"
 
 namespace kalvora {
 
@@ -52,11 +52,11 @@ TStrArray FileListLines(std::string_view text) {
   return lines;
 }
 
-bool TFileListView::ExportFileList(const std::string& fileName) const {
+bool TFileList::ExportFileList(const std::string& fileName) const {
   return SaveTextToFile(FileListText(items_), fileName, cpUTF8, false);
 }
 
-bool TFileListView::ImportFileList(const std::string& fileName, bool refresh) {
+bool TFileList::ImportFileList(const std::string& fileName, bool refresh) {
   TFinderEntry listEntry;
   if (!ReadPathEntry(fileName, listEntry) || listEntry.IsFolder) return false;
   // A list that names itself (or a list that names it) is read once per import chain.

@@ -1,6 +1,6 @@
 // File list files: one full path per item in list order, each followed by CR LF, UTF-8 without
 // byte order mark. Reading accepts any encoding and line break the engine detects. The list's
-// ExportFileList and ImportFileList (FileListView.h) are built on these.
+// ExportFileList and ImportFileList (FileList.h) are built on these.
 #pragma once
 
 #include <string>

@@ -1,5 +1,5 @@
 // The item record of the file list: one per file or folder, in display order. Plain data owned by
-// the file list (TFileListView); only the user-interface thread touches it.
+// the file list (TFileList); only the user-interface thread touches it.
 #pragma once
 
 #include <cstdint>

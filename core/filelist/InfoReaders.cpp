@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "core/engine/TextInfo.h"
-#include "core/frame/TextTable.h"
+#include "core/base/TextTable.h"
 
 namespace kalvora {
 

@@ -20,7 +20,7 @@
 #include "core/filelist/CheckSums.h"
 #include "core/filelist/FileListItems.h"
 #include "core/filelist/InfoRecords.h"
-#include "core/filelist/UiDispatcher.h"
+#include "core/common/UiDispatcher.h"
 
 namespace kalvora {
 

@@ -6,8 +6,8 @@
 #include <charconv>
 
 #include "core/common/TextSplit.h"
-#include "core/filelist/FileListView.h"
-#include "core/frame/DocINI.h"
+#include "core/filelist/FileList.h"
+#include "core/base/DocINI.h"
 
 namespace kalvora {
 
@@ -100,7 +100,7 @@ bool ApplyColumnWidthsSetting(TFileListColumns& columns, std::string_view value)
   return changed;
 }
 
-void TFileListView::SaveListSettings(TDocINI& settings, std::string_view section, bool withWidths) const {
+void TFileList::SaveListSettings(TDocINI& settings, std::string_view section, bool withWidths) const {
   settings.WriteString(section, "filter_name", nameFilter_.FilterStr);
   settings.WriteBool(section, "filter_name_matchcase", nameFilter_.FilterStrMatchCase);
   settings.WriteBool(section, "filter_name_regex", nameFilter_.FilterStrIsRegex);
@@ -115,7 +115,7 @@ void TFileListView::SaveListSettings(TDocINI& settings, std::string_view section
   if (withWidths) settings.WriteString(section, "columnwidths", ColumnWidthsSettingText(columns_));
 }
 
-void TFileListView::LoadListSettings(const TDocINI& settings, std::string_view section) {
+void TFileList::LoadListSettings(const TDocINI& settings, std::string_view section) {
   std::string text;
   if (settings.TryReadString(section, "filter_extension", text)) extensionFilter_.SetCurrentExtensions(text);
 

@@ -1,7 +1,7 @@
 // The value formats of the stored column settings: "columns" lists the chooser's columns as
 // key=1 (visible) or key=0 (hidden), "columnwidths" the columns whose width differs from the
 // default as key=width, entries joined by "|". Reading skips malformed entries and unknown keys.
-// The list's SaveListSettings and LoadListSettings (FileListView.h) are built on these.
+// The list's SaveListSettings and LoadListSettings (FileList.h) are built on these.
 #pragma once
 
 #include <string>

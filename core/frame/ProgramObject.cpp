@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/frame/TextTable.h"
+#include "core/base/TextTable.h"
 
 namespace kalvora {
 

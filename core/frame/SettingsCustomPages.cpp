@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "core/frame/DocINI.h"
+#include "core/base/DocINI.h"
 
 namespace kalvora {
 

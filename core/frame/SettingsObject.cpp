@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "core/frame/SettingsFolder.h"
+#include "core/base/SettingsFolder.h"
 
 namespace kalvora {
 

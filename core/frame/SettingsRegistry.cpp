@@ -1,6 +1,6 @@
 #include "core/frame/SettingsRegistry.h"
 
-#include "core/frame/DocINI.h"
+#include "core/base/DocINI.h"
 
 namespace kalvora {
 

@@ -2,7 +2,7 @@
 
 #include "core/engine/EncodingCatalogue.h"
 #include "core/engine/LineBreaks.h"
-#include "core/frame/TextTable.h"
+#include "core/base/TextTable.h"
 
 namespace kalvora {
 namespace {

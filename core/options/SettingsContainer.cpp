@@ -5,8 +5,8 @@
 
 #include "core/engine/EncodingCatalogue.h"
 #include "core/engine/LineBreaks.h"
-#include "core/frame/DocINI.h"
-#include "core/frame/TextTable.h"
+#include "core/base/DocINI.h"
+#include "core/base/TextTable.h"
 
 namespace kalvora {
 namespace {

@@ -9,7 +9,7 @@
 #include <charconv>
 #include <cstring>
 
-#include "core/frame/Languages.h"
+#include "core/base/Languages.h"
 
 namespace kalvora {
 namespace {

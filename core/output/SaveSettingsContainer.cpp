@@ -4,9 +4,9 @@
 #include <system_error>
 #include <utility>
 
-#include "core/frame/DocINI.h"
-#include "core/frame/Languages.h"
-#include "core/frame/TextTable.h"
+#include "core/base/DocINI.h"
+#include "core/base/Languages.h"
+#include "core/base/TextTable.h"
 
 namespace kalvora {
 namespace {

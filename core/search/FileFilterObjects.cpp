@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "core/common/TextSplit.h"
-#include "core/frame/TextTable.h"
+#include "core/base/TextTable.h"
 
 namespace kalvora {
 

@@ -4,7 +4,7 @@
 
 #include "core/filelist/FileListExport.h"
 #include "core/filelist/ListSettings.h"
-#include "core/frame/DocINI.h"
+#include "core/base/DocINI.h"
 #include "tests/filelist/FileListTestSupport.h"
 #include "tests/support/TempDir.h"
 
@@ -20,7 +20,7 @@ class FileListExportTest : public ::testing::Test {
   }
 
   test::TempDir dir;
-  TFileListView list{nullptr, test::FixedLocale()};
+  TFileList list{nullptr, test::FixedLocale()};
 };
 
 TEST_F(FileListExportTest, ExportWritesOnePathPerLineWithCrLf) {
@@ -172,7 +172,7 @@ TEST_F(FileListExportTest, StoredListSettingsRoundTrip) {
   EXPECT_EQ(settings.ReadString("filelist", "filter_name", ""), "rep.*");
   EXPECT_EQ(settings.ReadString("filelist", "onlytextfiles", ""), "1");
 
-  TFileListView other(nullptr, test::FixedLocale());
+  TFileList other(nullptr, test::FixedLocale());
   other.AllowColumnCustomization = true;
   other.ShowFilterOptOnlyTextFiles = true;
   other.ClearColumns();

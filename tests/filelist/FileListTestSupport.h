@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/filelist/FileListView.h"
-#include "core/filelist/UiDispatcher.h"
+#include "core/filelist/FileList.h"
+#include "core/common/UiDispatcher.h"
 
 namespace kalvora::test {
 
@@ -17,13 +17,13 @@ inline TFileListLocale FixedLocale() {
   return {"dd.mm.yyyy", {",", "."}, "/opt/kalvora/"};
 }
 
-inline TStrArray Names(const TFileListView& list) {
+inline TStrArray Names(const TFileList& list) {
   TStrArray names;
   for (const TFileListViewItem& item : list.Items()) names.push_back(item.FileName);
   return names;
 }
 
-struct TRecordingListener : IFileListViewListener {
+struct TRecordingListener : IFileListListener {
   std::vector<std::string> calls;
   void BeginInsertRows(int32_t first, int32_t last) override {
     calls.push_back("insert " + std::to_string(first) + "-" + std::to_string(last));
@@ -33,7 +33,7 @@ struct TRecordingListener : IFileListViewListener {
 };
 
 // Runs the queue until the list's readers are idle; fails the test after the timeout.
-inline void PumpUntilIdle(TFileListView& list, TQueuedUiDispatcher& ui,
+inline void PumpUntilIdle(TFileList& list, TQueuedUiDispatcher& ui,
                           std::chrono::seconds timeout = std::chrono::seconds(60)) {
   const auto end = std::chrono::steady_clock::now() + timeout;
   while (list.IsReading()) {

@@ -29,7 +29,7 @@ class InfoReadersTest : public ::testing::Test {
 
   test::TempDir dir;
   TQueuedUiDispatcher ui;
-  TFileListView list{&ui, test::FixedLocale()};
+  TFileList list{&ui, test::FixedLocale()};
   int doneEvents = 0;
 };
 
@@ -130,7 +130,7 @@ TEST_F(InfoReadersTest, VanishedFilesKeepTheirInitialValues) {
 }
 
 TEST_F(InfoReadersTest, DestroyingTheListWhileReadingNeitherWaitsNorDelivers) {
-  auto owner = std::make_unique<TFileListView>(&ui, test::FixedLocale());
+  auto owner = std::make_unique<TFileList>(&ui, test::FixedLocale());
   owner->SetReadOutTextInfo(true);
   TStrArray paths;
   for (int i = 0; i < 50; ++i) paths.push_back(File("f" + std::to_string(i), "text"));

@@ -3,7 +3,7 @@
 #include "core/engine/EncodingCatalogue.h"
 #include "core/engine/LineBreaks.h"
 #include "core/options/PickerCaptions.h"
-#include "core/frame/Languages.h"
+#include "core/base/Languages.h"
 
 namespace kalvora {
 namespace {

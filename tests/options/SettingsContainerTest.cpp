@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "core/frame/DocINI.h"
-#include "core/frame/TextTable.h"
+#include "core/base/DocINI.h"
+#include "core/base/TextTable.h"
 #include "core/options/SettingsContainer.h"
 
 namespace kalvora {

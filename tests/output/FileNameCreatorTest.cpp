@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/frame/Languages.h"
+#include "core/base/Languages.h"
 #include "core/output/FileNameCreator.h"
 
 namespace kalvora {

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <string>
 
-#include "core/frame/DocINI.h"
-#include "core/frame/Languages.h"
-#include "core/frame/TextTable.h"
+#include "core/base/DocINI.h"
+#include "core/base/Languages.h"
+#include "core/base/TextTable.h"
 #include "core/output/SaveSettingsContainer.h"
 #include "tests/support/TempDir.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/frame/Languages.h"
+#include "core/base/Languages.h"
 #include "core/search/FileFilterObjects.h"
 #include "core/search/FileTypes.h"
 

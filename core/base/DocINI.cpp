@@ -1,4 +1,4 @@
-#include "core/frame/DocINI.h"
+#include "core/base/DocINI.h"
 
 #include <charconv>
 #include <cstring>

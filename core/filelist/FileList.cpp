@@ -1,4 +1,4 @@
-#include "core/filelist/FileListView.h"
+#include "core/filelist/FileList.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 #include "core/filelist/FileEntry.h"
 #include "core/filelist/FileListSort.h"
 #include "core/filelist/FolderStatistics.h"
-#include "core/frame/TextTable.h"
+#include "core/base/TextTable.h"
 #include "core/search/FileTypes.h"
 
 namespace kalvora {
@@ -40,7 +40,7 @@ TFileListLocale SystemFileListLocale() {
   return {SystemShortDateFormat(), SystemNumberFormat(), TEnvironment().ApplicationFolder()};
 }
 
-TFileListView::TFileListView(IUiDispatcher* dispatcher, const TFileListLocale& locale)
+TFileList::TFileList(IUiDispatcher* dispatcher, const TFileListLocale& locale)
     : readers_(items_, infos_, dispatcher) {
   format_.Number = locale.Number;
   format_.DateFormat = DateFormatFromShortDate(locale.ShortDateFormat);
@@ -58,34 +58,34 @@ TFileListView::TFileListView(IUiDispatcher* dispatcher, const TFileListLocale& l
   ResetOptions();
 }
 
-TFileListView::~TFileListView() = default;
+TFileList::~TFileList() = default;
 
 // ---- Adding ----
 
-void TFileListView::AddPath(const std::string& path, bool refresh) {
+void TFileList::AddPath(const std::string& path, bool refresh) {
   TFinderEntry entry;
   if (ReadPathEntry(path, entry)) AddEntry(path, entry);
   if (refresh) UpdateList();
 }
 
-void TFileListView::AddPaths(const TStrArray& paths, bool refresh) {
+void TFileList::AddPaths(const TStrArray& paths, bool refresh) {
   for (const std::string& path : paths) AddPath(path, false);
   if (refresh) UpdateList();
 }
 
-void TFileListView::AddFilesAndFolders(const TStrArray& files, const TStrArray& folders, bool refresh) {
+void TFileList::AddFilesAndFolders(const TStrArray& files, const TStrArray& folders, bool refresh) {
   if (files.empty() && folders.empty()) return;
   AddPaths(files, false);
   AddPaths(folders, false);
   if (refresh) UpdateList();
 }
 
-void TFileListView::AddFolder(const std::string& folder, bool recurse, bool refresh) {
+void TFileList::AddFolder(const std::string& folder, bool recurse, bool refresh) {
   AddFolderSearch(folder, recurse);
   if (refresh) UpdateList();
 }
 
-void TFileListView::AddEntry(const std::string& path, const TFinderEntry& entry) {
+void TFileList::AddEntry(const std::string& path, const TFinderEntry& entry) {
   if (entry.IsFolder) {
     if (AddFolders) AddCandidate(path, entry);
     if (AddFilesFromFolders) AddFolderSearch(path, SearchSubDirectories);
@@ -94,7 +94,7 @@ void TFileListView::AddEntry(const std::string& path, const TFinderEntry& entry)
   if (AddFiles) AddCandidate(path, entry);
 }
 
-void TFileListView::AddCandidate(const std::string& path, const TFinderEntry& entry) {
+void TFileList::AddCandidate(const std::string& path, const TFinderEntry& entry) {
   if (!entry.IsFolder && AllowFileListImport && !FileListExportExt.empty() &&
       ExtensionEquals(entry.Name, FileListExportExt))
     ImportFileList(path, false);
@@ -120,7 +120,7 @@ void TFileListView::AddCandidate(const std::string& path, const TFinderEntry& en
   AppendItem(path, entry, std::move(fileType));
 }
 
-void TFileListView::AppendItem(const std::string& path, const TFinderEntry& entry, std::string fileType) {
+void TFileList::AppendItem(const std::string& path, const TFinderEntry& entry, std::string fileType) {
   const auto index = static_cast<int32_t>(items_.size());
   TFileListViewItem& item = items_.emplace_back();
   item.FileName = entry.Name;
@@ -181,7 +181,7 @@ void TFileListView::AppendItem(const std::string& path, const TFinderEntry& entr
   duplicates_.Insert(static_cast<uint32_t>(index), items_);
 }
 
-void TFileListView::AddFolderSearch(const std::string& folder, bool recurse) {
+void TFileList::AddFolderSearch(const std::string& folder, bool recurse) {
   if (!AddFiles && !AddFolders) return;
   const bool showProgress = ShowFileSearchProgressDialog;
   TFolderSearchProgress progress;
@@ -224,7 +224,7 @@ void TFileListView::AddFolderSearch(const std::string& folder, bool recurse) {
   if (showProgress && OnFolderSearchEnd) OnFolderSearchEnd();
 }
 
-void TFileListView::UpdateList() {
+void TFileList::UpdateList() {
   const auto count = static_cast<int32_t>(items_.size());
   if (filterOn_) {
     if (Listener) Listener->BeginReset();
@@ -241,11 +241,11 @@ void TFileListView::UpdateList() {
     if (readOut_[kind]) readers_.StartReading(static_cast<TInfoKind>(kind), false);
 }
 
-std::string TFileListView::GetFileName(int32_t index) const {
+std::string TFileList::GetFileName(int32_t index) const {
   return IsValidIndex(index) ? items_[index].FilePath : std::string();
 }
 
-bool TFileListView::SetStatus(int32_t index, int32_t status) {
+bool TFileList::SetStatus(int32_t index, int32_t status) {
   if (!IsValidIndex(index)) return false;
   items_[index].Status = status;
   if (!filterOn_ && index < rowCount_ && Listener) Listener->RowsChanged(index, index);
@@ -255,7 +255,7 @@ bool TFileListView::SetStatus(int32_t index, int32_t status) {
 
 // ---- Removal and rearranging ----
 
-std::vector<char> TFileListView::SelectedItemMask(const TIntArray& selectedRows) const {
+std::vector<char> TFileList::SelectedItemMask(const TIntArray& selectedRows) const {
   std::vector<char> mask(items_.size(), 0);
   for (const int32_t row : selectedRows) {
     const int32_t index = ItemIndexOfRow(row);
@@ -264,7 +264,7 @@ std::vector<char> TFileListView::SelectedItemMask(const TIntArray& selectedRows)
   return mask;
 }
 
-void TFileListView::RemoveSelected(const TIntArray& selectedRows) {
+void TFileList::RemoveSelected(const TIntArray& selectedRows) {
   if (selectedRows.empty()) return;
   const std::vector<char> mask = SelectedItemMask(selectedRows);
   if (!OnDeleteItem && std::all_of(mask.begin(), mask.end(), [](char m) { return m != 0; })) {
@@ -274,7 +274,7 @@ void TFileListView::RemoveSelected(const TIntArray& selectedRows) {
   RemoveWhere([&mask](int32_t i) { return mask[i] != 0; });
 }
 
-void TFileListView::RemoveNotSelected(const TIntArray& selectedRows) {
+void TFileList::RemoveNotSelected(const TIntArray& selectedRows) {
   if (selectedRows.empty()) return;
   const std::vector<char> mask = SelectedItemMask(selectedRows);
   std::vector<char> isRow(items_.size(), filterOn_ ? 0 : 1);
@@ -283,7 +283,7 @@ void TFileListView::RemoveNotSelected(const TIntArray& selectedRows) {
   RemoveWhere([&](int32_t i) { return isRow[i] && !mask[i]; });
 }
 
-void TFileListView::RemoveAll() {
+void TFileList::RemoveAll() {
   if (Listener) Listener->BeginReset();
   if (CollectFilesRemoved)
     for (TFileListViewItem& item : items_) filesRemoved_.push_back(std::move(item.FilePath));
@@ -291,15 +291,15 @@ void TFileListView::RemoveAll() {
   FinishRemoval();
 }
 
-void TFileListView::RemoveByStatus(int32_t status, bool equal) {
+void TFileList::RemoveByStatus(int32_t status, bool equal) {
   RemoveWhere([&](int32_t i) { return (items_[i].Status == status) == equal; });
 }
 
-void TFileListView::RemoveNotMatching() {
+void TFileList::RemoveNotMatching() {
   RemoveWhere([this](int32_t i) { return !ItemMatches(i); });
 }
 
-bool TFileListView::ItemMatches(int32_t index) const {
+bool TFileList::ItemMatches(int32_t index) const {
   const TFileListViewItem& item = items_[index];
   if (item.IsFolder ? !AddFolders : !AddFiles) return false;
   if (!nameFilter_.AllowAllNames && !nameFilter_.Matches(item.FilePath)) return false;
@@ -310,26 +310,26 @@ bool TFileListView::ItemMatches(int32_t index) const {
   return !AddOnlyTextFiles || item.IsFolder || !IsBinaryFile(item.FilePath);
 }
 
-bool TFileListView::HasNotMatchingItems() const {
+bool TFileList::HasNotMatchingItems() const {
   for (int32_t i = 0; i < GetCount(); ++i)
     if (!ItemMatches(i)) return true;
   return false;
 }
 
-void TFileListView::UpdateAfterFilterChange(const std::function<bool()>& askRemove) {
+void TFileList::UpdateAfterFilterChange(const std::function<bool()>& askRemove) {
   if (UpdateFileListAfterFilterChange == TAlwaysNeverAskOption::anaOptNever || !HasNotMatchingItems()) return;
   if (UpdateFileListAfterFilterChange == TAlwaysNeverAskOption::anaOptAlways || (askRemove && askRemove()))
     RemoveNotMatching();
 }
 
-uint32_t TFileListView::StatusCodesInList() const {
+uint32_t TFileList::StatusCodesInList() const {
   uint32_t codes = 0;
   for (const TFileListViewItem& item : items_)
     if (item.Status >= 0 && item.Status < kStatusCodeCount) codes |= 1u << item.Status;
   return codes;
 }
 
-void TFileListView::RemoveWhere(const std::function<bool(int32_t)>& goes) {
+void TFileList::RemoveWhere(const std::function<bool(int32_t)>& goes) {
   if (Listener) Listener->BeginReset();
   const auto count = static_cast<int32_t>(items_.size());
   TIntArray newIndexOfOld(items_.size(), -1);
@@ -353,7 +353,7 @@ void TFileListView::RemoveWhere(const std::function<bool(int32_t)>& goes) {
   FinishRemoval();
 }
 
-void TFileListView::FinishRemoval() {
+void TFileList::FinishRemoval() {
   if (items_.empty()) {
     duplicates_.Clear();
     infos_.Clear();
@@ -366,7 +366,7 @@ void TFileListView::FinishRemoval() {
   filesRemoved_.clear();
 }
 
-void TFileListView::ItemsMoved(const TIntArray& newIndexOfOld) {
+void TFileList::ItemsMoved(const TIntArray& newIndexOfOld) {
   duplicates_.ItemsChanged();
   TIntArray moved;
   for (const int32_t index : recentlyAdded_)
@@ -375,7 +375,7 @@ void TFileListView::ItemsMoved(const TIntArray& newIndexOfOld) {
   recentlyAdded_ = std::move(moved);
 }
 
-void TFileListView::MoveRows(const TIntArray& selectedRows, int32_t dropRow) {
+void TFileList::MoveRows(const TIntArray& selectedRows, int32_t dropRow) {
   if (!AllowItemRearranging || selectedRows.empty()) return;
   const std::vector<char> mask = SelectedItemMask(selectedRows);
   const int32_t drop = dropRow >= 0 && dropRow < rowCount_ ? ItemIndexOfRow(dropRow) : -1;
@@ -413,12 +413,12 @@ void TFileListView::MoveRows(const TIntArray& selectedRows, int32_t dropRow) {
 
 // ---- Rows and cells ----
 
-int32_t TFileListView::ItemIndexOfRow(int32_t row) const {
+int32_t TFileList::ItemIndexOfRow(int32_t row) const {
   if (row < 0 || row >= rowCount_) return -1;
   return filterOn_ ? filterIndexes_[row] : row;
 }
 
-void TFileListView::SetFilterOn(bool on) {
+void TFileList::SetFilterOn(bool on) {
   if (filterOn_ == on) return;
   if (Listener) Listener->BeginReset();
   filterOn_ = on;
@@ -426,7 +426,7 @@ void TFileListView::SetFilterOn(bool on) {
   if (Listener) Listener->EndReset();
 }
 
-void TFileListView::SetRowFilter(std::vector<TFileListViewFilterRec> conditions) {
+void TFileList::SetRowFilter(std::vector<TFileListViewFilterRec> conditions) {
   rowFilter_ = std::move(conditions);
   if (!filterOn_) return;
   if (Listener) Listener->BeginReset();
@@ -434,7 +434,7 @@ void TFileListView::SetRowFilter(std::vector<TFileListViewFilterRec> conditions)
   if (Listener) Listener->EndReset();
 }
 
-void TFileListView::ApplyRowFilter() {
+void TFileList::ApplyRowFilter() {
   filterIndexes_.clear();
   std::string cell, upper;
   for (int32_t i = 0; i < GetCount(); ++i) {
@@ -457,15 +457,15 @@ void TFileListView::ApplyRowFilter() {
   rowCount_ = static_cast<int32_t>(filterIndexes_.size());
 }
 
-void TFileListView::RefreshRowCount() {
+void TFileList::RefreshRowCount() {
   rowCount_ = static_cast<int32_t>(items_.size());
 }
 
-void TFileListView::RepaintAll() {
+void TFileList::RepaintAll() {
   if (Listener && rowCount_ > 0) Listener->RowsChanged(0, rowCount_ - 1);
 }
 
-std::string TFileListView::GetCellText(int32_t row, int32_t displayColumn) const {
+std::string TFileList::GetCellText(int32_t row, int32_t displayColumn) const {
   const int32_t index = ItemIndexOfRow(row);
   std::string text;
   if (index < 0 || displayColumn < 0 || displayColumn >= static_cast<int32_t>(columns_.VisibleList().size()))
@@ -474,7 +474,7 @@ std::string TFileListView::GetCellText(int32_t row, int32_t displayColumn) const
   return text;
 }
 
-void TFileListView::AppendCell(std::string& out, const TFileListViewColumnInfo& column,
+void TFileList::AppendCell(std::string& out, const TFileListViewColumnInfo& column,
                                int32_t itemIndex) const {
   const TFileListViewItem& item = items_[itemIndex];
   if (column.ColumnType != flvColCustomDynamicContent) {
@@ -491,40 +491,40 @@ void TFileListView::AppendCell(std::string& out, const TFileListViewColumnInfo& 
   out += content;
 }
 
-void TFileListView::SetFileSizeType(TSizeType type) {
+void TFileList::SetFileSizeType(TSizeType type) {
   format_.Size.Type = type;
   RepaintAll();
 }
 
-void TFileListView::SetFileSizeDecimalPlaces(int places) {
+void TFileList::SetFileSizeDecimalPlaces(int places) {
   format_.Size.DecimalPlaces = std::clamp(places, 0, 20);
   RepaintAll();
 }
 
-void TFileListView::SetFileSizeIncludeUnit(bool include) {
+void TFileList::SetFileSizeIncludeUnit(bool include) {
   format_.Size.IncludeUnit = include;
   RepaintAll();
 }
 
-void TFileListView::SetDateFormat(std::string_view format) {
+void TFileList::SetDateFormat(std::string_view format) {
   format_.DateFormat.assign(format);
   RepaintAll();
 }
 
-void TFileListView::SetNumberFormat(const TNumberFormat& number) {
+void TFileList::SetNumberFormat(const TNumberFormat& number) {
   format_.Number = number;
   RepaintAll();
 }
 
 // ---- Columns ----
 
-void TFileListView::ClearColumns() {
+void TFileList::ClearColumns() {
   RemoveAll();
   columns_.Clear();
   if (Listener) Listener->ColumnsChanged(true);
 }
 
-int TFileListView::AddColumn(TFileListViewColumnType type, bool visible, int32_t width) {
+int TFileList::AddColumn(TFileListViewColumnType type, bool visible, int32_t width) {
   const int index = columns_.AddColumn(type, visible, width);
   if (type == flvColCustomStr || type == flvColCustomInt) {
     for (TFileListViewItem& item : items_) {
@@ -536,40 +536,40 @@ int TFileListView::AddColumn(TFileListViewColumnType type, bool visible, int32_t
   return index;
 }
 
-void TFileListView::SetColumnCaption(TFileListViewColumnType type, int32_t subIndex,
+void TFileList::SetColumnCaption(TFileListViewColumnType type, int32_t subIndex,
                                      std::string_view caption) {
   if (columns_.SetColumnCaption(type, subIndex, caption) && Listener) Listener->ColumnsChanged(false);
 }
 
-void TFileListView::SetDefaultColumns(const std::vector<TFileListViewColumnType>& types) {
+void TFileList::SetDefaultColumns(const std::vector<TFileListViewColumnType>& types) {
   columns_.SetDefaultColumns(types);
   RebuildColumns(true, true, true);
 }
 
-void TFileListView::RebuildColumns(bool captions, bool widths, bool structure) {
+void TFileList::RebuildColumns(bool captions, bool widths, bool structure) {
   if (Listener && (captions || widths || structure)) Listener->ColumnsChanged(structure);
   RepaintAll();
   if (readOut_[ikCheckSums]) readers_.StartReading(ikCheckSums, true);
 }
 
-void TFileListView::SetVisibleColumnWidth(int32_t displayColumn, int32_t width) {
+void TFileList::SetVisibleColumnWidth(int32_t displayColumn, int32_t width) {
   if (displayColumn >= 0 && displayColumn < static_cast<int32_t>(columns_.VisibleList().size()))
     columns_.SetWidth(columns_.VisibleList()[displayColumn], width);
 }
 
-void TFileListView::ApplyColumnChoice(const TIntArray& order, const std::vector<bool>& visible) {
+void TFileList::ApplyColumnChoice(const TIntArray& order, const std::vector<bool>& visible) {
   columns_.SetChooserOrder(order, visible);
   FollowColumnsWithReaders();
   RebuildColumns(true, true, true);
 }
 
-void TFileListView::FollowColumnsWithReaders() {
+void TFileList::FollowColumnsWithReaders() {
   const TInfoKindSet needs = columns_.VisibleNeeds();
   for (int kind = 0; kind < ikKindCount; ++kind)
     ApplyReadOut(static_cast<TInfoKind>(kind), readOutSet_[kind] || ((needs >> kind) & 1));
 }
 
-TCheckSumSlots TFileListView::RequestedCheckSums() const {
+TCheckSumSlots TFileList::RequestedCheckSums() const {
   TCheckSumSlots slots = 0;
   for (const int index : columns_.VisibleList()) {
     const TFileListViewColumnType type = columns_.ColumnInfos()[index].ColumnType;
@@ -581,7 +581,7 @@ TCheckSumSlots TFileListView::RequestedCheckSums() const {
 
 // ---- Sorting ----
 
-void TFileListView::SortByColumn(int32_t displayColumn) {
+void TFileList::SortByColumn(int32_t displayColumn) {
   if (!AllowSortingColumnHeaders || displayColumn < 0 ||
       displayColumn >= static_cast<int32_t>(columns_.VisibleList().size()))
     return;
@@ -611,12 +611,12 @@ void TFileListView::SortByColumn(int32_t displayColumn) {
 
 // ---- Readers ----
 
-void TFileListView::SetReadOut(TInfoKind kind, bool on) {
+void TFileList::SetReadOut(TInfoKind kind, bool on) {
   readOutSet_[kind] = on;
   ApplyReadOut(kind, on);
 }
 
-void TFileListView::ApplyReadOut(TInfoKind kind, bool on) {
+void TFileList::ApplyReadOut(TInfoKind kind, bool on) {
   const bool wasOn = readOut_[kind];
   readOut_[kind] = on;
   if (!on || wasOn) return;
@@ -626,7 +626,7 @@ void TFileListView::ApplyReadOut(TInfoKind kind, bool on) {
     readers_.StartReading(kind, true);
 }
 
-void TFileListView::ReadFolderInfo() {
+void TFileList::ReadFolderInfo() {
   bool changed = false;
   for (TFileListViewItem& item : items_) {
     if (!item.IsFolder || item.FolderInfoIndex != infoReaderOff) continue;
@@ -643,7 +643,7 @@ void TFileListView::ReadFolderInfo() {
 
 // ---- Options and language ----
 
-void TFileListView::ResetOptions() {
+void TFileList::ResetOptions() {
   SearchSubDirectories = true;
   AddHiddenFiles = false;
   ApplyFilterForSingleFiles = false;
@@ -658,7 +658,7 @@ void TFileListView::ResetOptions() {
   if (changed) RebuildColumns(true, true, true);
 }
 
-void TFileListView::SetLanguage() {
+void TFileList::SetLanguage() {
   for (int type = flvColName; type <= flvColStatus; ++type) {
     const auto columnType = static_cast<TFileListViewColumnType>(type);
     columns_.SetColumnCaption(columnType, 0, LanguageCaption(columnType));

@@ -1,4 +1,4 @@
-#include "core/frame/SettingsFolder.h"
+#include "core/base/SettingsFolder.h"
 
 #include <filesystem>
 #include <system_error>

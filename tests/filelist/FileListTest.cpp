@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/filelist/FileListExport.h"
-#include "core/filelist/FileListView.h"
+#include "core/filelist/FileList.h"
 #include "tests/filelist/FileListTestSupport.h"
 #include "tests/support/TempDir.h"
 
@@ -15,9 +15,9 @@ namespace {
 
 using test::Names;
 
-class FileListViewTest : public ::testing::Test {
+class FileListTest : public ::testing::Test {
  protected:
-  FileListViewTest() {
+  FileListTest() {
     test::WriteFile(dir / "a.txt", "alpha\n");
     test::WriteFile(dir / "A.txt", "ALPHA\n");
     test::WriteFile(dir / "b.log", "beta\n");
@@ -28,78 +28,78 @@ class FileListViewTest : public ::testing::Test {
   }
 
   test::TempDir dir;
-  TFileListView list{nullptr, test::FixedLocale()};
+  TFileList list{nullptr, test::FixedLocale()};
 };
 
-TEST_F(FileListViewTest, AddingRules) {
+TEST_F(FileListTest, AddingRules) {
   struct Case {
     const char* name;
-    std::function<void(TFileListView&)> setup;
+    std::function<void(TFileList&)> setup;
     std::vector<std::string> paths;
     TStrArray names;
   } cases[] = {
       {"duplicates refused, letter case differs",
-       [](TFileListView& l) { l.AllowDublicates = false; },
+       [](TFileList& l) { l.AllowDublicates = false; },
        {"a.txt", "a.txt", "A.txt"},
        {"a.txt", "A.txt"}},
-      {"duplicates allowed", [](TFileListView&) {}, {"a.txt", "a.txt"}, {"a.txt", "a.txt"}},
-      {"missing path", [](TFileListView&) {}, {"none.txt"}, {}},
-      {"files off", [](TFileListView& l) { l.AddFiles = false; }, {"a.txt"}, {}},
+      {"duplicates allowed", [](TFileList&) {}, {"a.txt", "a.txt"}, {"a.txt", "a.txt"}},
+      {"missing path", [](TFileList&) {}, {"none.txt"}, {}},
+      {"files off", [](TFileList& l) { l.AddFiles = false; }, {"a.txt"}, {}},
       {"binary single file taken without the single-file filter",
-       [](TFileListView& l) { l.AddOnlyTextFiles = true; },
+       [](TFileList& l) { l.AddOnlyTextFiles = true; },
        {"bin.dat"},
        {"bin.dat"}},
       {"binary single file refused with the single-file filter",
-       [](TFileListView& l) {
+       [](TFileList& l) {
          l.AddOnlyTextFiles = true;
          l.ApplyFilterForSingleFiles = true;
        },
        {"bin.dat", "a.txt"},
        {"a.txt"}},
       {"hidden single file taken without the single-file filter",
-       [](TFileListView&) {},
+       [](TFileList&) {},
        {".hidden.txt"},
        {".hidden.txt"}},
       {"hidden single file refused with the single-file filter",
-       [](TFileListView& l) { l.ApplyFilterForSingleFiles = true; },
+       [](TFileList& l) { l.ApplyFilterForSingleFiles = true; },
        {".hidden.txt"},
        {}},
       {"extension filter ignored for single files",
-       [](TFileListView& l) { l.FileExtensionFilter().SetLists("txt", ""); },
+       [](TFileList& l) { l.FileExtensionFilter().SetLists("txt", ""); },
        {"b.log"},
        {"b.log"}},
       {"extension filter applied to single files",
-       [](TFileListView& l) {
+       [](TFileList& l) {
          l.FileExtensionFilter().SetLists("txt", "");
          l.ApplyFilterForSingleFiles = true;
        },
        {"b.log", "a.txt"},
        {"a.txt"}},
       {"general extensions restrict single files",
-       [](TFileListView& l) { l.FileExtensionFilter().SetLists("", "log"); },
+       [](TFileList& l) { l.FileExtensionFilter().SetLists("", "log"); },
        {"b.log", "a.txt"},
        {"b.log"}},
       {"name filter applied to single files",
-       [](TFileListView& l) {
+       [](TFileList& l) {
          l.FileNameFilter().SetFilter("A", false, true);
          l.ApplyFilterForSingleFiles = true;
        },
        {"a.txt", "A.txt"},
        {"A.txt"}},
-      {"folder: its files, recursively", [](TFileListView&) {}, {"sub"}, {"c.txt", "d.txt"}},
+      {"folder: its files, recursively", [](TFileList&) {}, {"sub"}, {"c.txt", "d.txt"}},
       {"folder: its own files only",
-       [](TFileListView& l) { l.SearchSubDirectories = false; },
+       [](TFileList& l) { l.SearchSubDirectories = false; },
        {"sub"},
        {"c.txt"}},
       {"folder: folders as items, no files",
-       [](TFileListView& l) {
+       [](TFileList& l) {
          l.AddFolders = true;
          l.AddFiles = false;
        },
        {"sub"},
        {"sub", "deep"}},
       {"folder search skips binary files and applies the extension filter",
-       [](TFileListView& l) {
+       [](TFileList& l) {
          l.AddOnlyTextFiles = true;
          l.FileExtensionFilter().SetLists("txt,dat", "");
          l.SearchSubDirectories = false;
@@ -108,7 +108,7 @@ TEST_F(FileListViewTest, AddingRules) {
        {"A.txt", "a.txt"}},
   };
   for (const Case& c : cases) {
-    TFileListView fresh(nullptr, test::FixedLocale());
+    TFileList fresh(nullptr, test::FixedLocale());
     c.setup(fresh);
     for (const std::string& path : c.paths) fresh.AddPath(path.empty() ? dir.Path() : dir / path, false);
     TStrArray names = Names(fresh);
@@ -121,7 +121,7 @@ TEST_F(FileListViewTest, AddingRules) {
   }
 }
 
-TEST_F(FileListViewTest, ItemFields) {
+TEST_F(FileListTest, ItemFields) {
   test::WriteFile(dir / "caf\xC3\xA9.Md", "x");
   test::WriteFile(dir / "photo.PNG", "x");
   test::WriteFile(dir / ".bashrc", "x");
@@ -168,7 +168,7 @@ TEST_F(FileListViewTest, ItemFields) {
   EXPECT_EQ(list.Infos().Text[0].FilePath, dir / "a.txt");
 }
 
-TEST_F(FileListViewTest, FolderItemsCarryTheirStatistics) {
+TEST_F(FileListTest, FolderItemsCarryTheirStatistics) {
   test::WriteFile(dir / "sub/deep/.secret", "not counted");
   test::WriteFile(dir / "sub/deep/e.txt", "1234");
   list.AddFolders = true;
@@ -189,7 +189,7 @@ TEST_F(FileListViewTest, FolderItemsCarryTheirStatistics) {
   EXPECT_EQ(folder.FileSize, 6 + 6 + 4);
 
   // Without the folder reader the item waits; switching it on computes the statistics.
-  TFileListView lazy(nullptr, test::FixedLocale());
+  TFileList lazy(nullptr, test::FixedLocale());
   lazy.AddFolders = true;
   lazy.AddFilesFromFolders = false;
   lazy.SetReadOutFolderInfo(false);
@@ -200,7 +200,7 @@ TEST_F(FileListViewTest, FolderItemsCarryTheirStatistics) {
   EXPECT_EQ(lazy.Items()[0].FileSize, 16);
 }
 
-TEST_F(FileListViewTest, UpdateListTellsTheViewAndTheOwner) {
+TEST_F(FileListTest, UpdateListTellsTheViewAndTheOwner) {
   test::TRecordingListener view;
   list.Listener = &view;
   std::vector<TIntArray> added;
@@ -215,7 +215,7 @@ TEST_F(FileListViewTest, UpdateListTellsTheViewAndTheOwner) {
   EXPECT_EQ(added, (std::vector<TIntArray>{{0, 1}, {2}, {}}));
 }
 
-class RemovalTest : public FileListViewTest {
+class RemovalTest : public FileListTest {
  protected:
   void Fill() {
     list.RemoveAll();
@@ -228,26 +228,26 @@ class RemovalTest : public FileListViewTest {
 TEST_F(RemovalTest, EveryRemovalCompactsInOrder) {
   struct Case {
     const char* name;
-    std::function<void(TFileListView&)> remove;
+    std::function<void(TFileList&)> remove;
     TStrArray kept;
   } cases[] = {
       {"selected",
-       [](TFileListView& l) {
+       [](TFileList& l) {
          l.RemoveSelected({3, 1});
        },
        {"a.txt", "b.log"}},
       {"none selected",
-       [](TFileListView& l) { l.RemoveSelected({}); },
+       [](TFileList& l) { l.RemoveSelected({}); },
        {"a.txt", "A.txt", "b.log", "bin.dat"}},
-      {"not selected", [](TFileListView& l) { l.RemoveNotSelected({1}); }, {"A.txt"}},
+      {"not selected", [](TFileList& l) { l.RemoveNotSelected({1}); }, {"A.txt"}},
       {"not selected, none selected",
-       [](TFileListView& l) { l.RemoveNotSelected({}); },
+       [](TFileList& l) { l.RemoveNotSelected({}); },
        {"a.txt", "A.txt", "b.log", "bin.dat"}},
-      {"status equal", [](TFileListView& l) { l.RemoveByStatus(fsModified, true); }, {"A.txt", "bin.dat"}},
-      {"status other", [](TFileListView& l) { l.RemoveByStatus(fsModified, false); }, {"a.txt", "b.log"}},
-      {"all", [](TFileListView& l) { l.RemoveAll(); }, {}},
+      {"status equal", [](TFileList& l) { l.RemoveByStatus(fsModified, true); }, {"A.txt", "bin.dat"}},
+      {"status other", [](TFileList& l) { l.RemoveByStatus(fsModified, false); }, {"a.txt", "b.log"}},
+      {"all", [](TFileList& l) { l.RemoveAll(); }, {}},
       {"not matching",
-       [](TFileListView& l) {
+       [](TFileList& l) {
          l.FileExtensionFilter().SetLists("txt", "");
          l.RemoveNotMatching();
        },
@@ -374,7 +374,7 @@ TEST_F(RemovalTest, RearrangingMovesTheSelectedBlock) {
   EXPECT_EQ(Names(list).front(), "a");
 }
 
-TEST_F(FileListViewTest, HeaderClicksAlternateOneDirection) {
+TEST_F(FileListTest, HeaderClicksAlternateOneDirection) {
   test::WriteFile(dir / "size/m", std::string(20, 'x'));
   test::WriteFile(dir / "size/s", std::string(10, 'x'));
   test::WriteFile(dir / "size/l", std::string(30, 'x'));
@@ -402,7 +402,7 @@ TEST_F(FileListViewTest, HeaderClicksAlternateOneDirection) {
   EXPECT_EQ(sorted, 4);
 }
 
-TEST_F(FileListViewTest, StableSortKeepsThePreviousOrderOfEqualKeys) {
+TEST_F(FileListTest, StableSortKeepsThePreviousOrderOfEqualKeys) {
   for (const char* name : {"x1.txt", "x2.log", "x3.txt", "x4.log", "x5.txt"})
     test::WriteFile(dir / (std::string("st/") + name), "");
   list.ClearColumns();
@@ -422,7 +422,7 @@ TEST_F(FileListViewTest, StableSortKeepsThePreviousOrderOfEqualKeys) {
   EXPECT_EQ(Names(list).front().substr(3), "txt");
 }
 
-TEST_F(FileListViewTest, CellsOfVisibleColumnsAndDynamicContent) {
+TEST_F(FileListTest, CellsOfVisibleColumnsAndDynamicContent) {
   list.AddPath(dir / "a.txt", true);
   list.AddColumn(flvColCustomDynamicContent, true, 100);
   list.SetColumnCaption(flvColCustomDynamicContent, 0, "Target");
@@ -441,7 +441,7 @@ TEST_F(FileListViewTest, CellsOfVisibleColumnsAndDynamicContent) {
   EXPECT_EQ(list.GetCellText(0, 99), "");  // no such column
 }
 
-TEST_F(FileListViewTest, RowFilterMapsRowsToItems) {
+TEST_F(FileListTest, RowFilterMapsRowsToItems) {
   for (const char* name : {"a.txt", "A.txt", "b.log"}) list.AddPath(dir / name, false);
   list.UpdateList();
   list.SetRowFilter({{flvColExt, 0, "txt", TRowFilterMode::Equals, false}});
@@ -455,7 +455,7 @@ TEST_F(FileListViewTest, RowFilterMapsRowsToItems) {
   EXPECT_EQ(list.ItemIndexOfRow(1), 1);
 }
 
-TEST_F(FileListViewTest, ColumnsAndTheReadersTheyNeed) {
+TEST_F(FileListTest, ColumnsAndTheReadersTheyNeed) {
   // Constructed with Name, Date, Size and Path visible.
   TStrArray captions;
   for (const int index : list.Columns().VisibleList()) captions.push_back(list.ColumnInfos()[index].Caption);
@@ -497,7 +497,7 @@ TEST_F(FileListViewTest, ColumnsAndTheReadersTheyNeed) {
   EXPECT_EQ(list.ColumnInfos()[list.Columns().VisibleList()[0]].Width, 170);
 }
 
-TEST_F(FileListViewTest, ResetOptionsAndLanguage) {
+TEST_F(FileListTest, ResetOptionsAndLanguage) {
   list.AddOnlyTextFilesDefault = true;
   list.SearchSubDirectories = false;
   list.AddHiddenFiles = true;

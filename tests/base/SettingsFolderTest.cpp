@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/frame/SettingsFolder.h"
+#include "core/base/SettingsFolder.h"
 #include "tests/support/TempDir.h"
 
 namespace kalvora {

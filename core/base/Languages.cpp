@@ -1,10 +1,10 @@
-#include "core/frame/Languages.h"
+#include "core/base/Languages.h"
 
 #include <array>
 #include <utility>
 
-#include "core/frame/SettingsFolder.h"
-#include "core/frame/TextTable.h"
+#include "core/base/SettingsFolder.h"
+#include "core/base/TextTable.h"
 
 namespace kalvora {
 

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "core/common/TextSplit.h"
-#include "core/frame/DocINI.h"
+#include "core/base/DocINI.h"
 #include "tests/support/TempDir.h"
 
 namespace kalvora {

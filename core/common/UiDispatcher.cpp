@@ -1,4 +1,4 @@
-#include "core/filelist/UiDispatcher.h"
+#include "core/common/UiDispatcher.h"
 
 namespace kalvora {
 

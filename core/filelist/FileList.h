@@ -1,4 +1,4 @@
-// TFileListView: the model of the file list (the GUI's table view sits on it). It owns the items
+// TFileList: the model of the file list (the GUI's table view sits on it). It owns the items
 // in display order, the duplicate index, the extension and name filters, the columns, the
 // information records and their reader threads. It adds paths by the list's rules (single files,
 // folders, folder searches, imported file lists), removes items in one compacting pass, rearranges
@@ -22,7 +22,7 @@
 #include "core/filelist/InfoReaders.h"
 #include "core/filelist/InfoRecords.h"
 #include "core/filelist/RowFilter.h"
-#include "core/filelist/UiDispatcher.h"
+#include "core/common/UiDispatcher.h"
 #include "core/search/FileFilterObjects.h"
 #include "core/search/FileFinderObjects.h"
 
@@ -31,9 +31,9 @@ namespace kalvora {
 class TDocINI;
 
 // What the view must hear to stay in step (a Qt model adapter forwards these). Rows are view rows.
-class IFileListViewListener {
+class IFileListListener {
  public:
-  virtual ~IFileListViewListener() = default;
+  virtual ~IFileListListener() = default;
   virtual void BeginInsertRows(int32_t /*first*/, int32_t /*last*/) {}
   virtual void EndInsertRows() {}
   // Rows removed, moved or refiltered; the selection is gone.
@@ -62,14 +62,14 @@ struct TFolderSearchProgress {
   int64_t SearchedFolders = 0;
 };
 
-class TFileListView {
+class TFileList {
  public:
   // The reader threads deliver through dispatcher (not owned; it must outlive the list); without
   // one no reader thread is ever started and records stay pending.
-  explicit TFileListView(IUiDispatcher* dispatcher, const TFileListLocale& locale = SystemFileListLocale());
-  ~TFileListView();
-  TFileListView(const TFileListView&) = delete;
-  TFileListView& operator=(const TFileListView&) = delete;
+  explicit TFileList(IUiDispatcher* dispatcher, const TFileListLocale& locale = SystemFileListLocale());
+  ~TFileList();
+  TFileList(const TFileList&) = delete;
+  TFileList& operator=(const TFileList&) = delete;
 
   // Published options without side effects.
   bool AllowDublicates = true;
@@ -123,7 +123,7 @@ class TFileListView {
   std::function<void()> OnFolderSearchEnd;
 
   // Not owned; may be null. Set by the view.
-  IFileListViewListener* Listener = nullptr;
+  IFileListListener* Listener = nullptr;
 
   // Adding.
   void AddPath(const std::string& path, bool refresh);

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/frame/Languages.h"
-#include "core/frame/TextTable.h"
+#include "core/base/Languages.h"
+#include "core/base/TextTable.h"
 #include "tests/support/TempDir.h"
 
 namespace kalvora {

@@ -1,8 +1,8 @@
-#include "core/frame/TextTable.h"
+#include "core/base/TextTable.h"
 
 #include <utility>
 
-#include "core/frame/Languages.h"
+#include "core/base/Languages.h"
 
 namespace kalvora {
 

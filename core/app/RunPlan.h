@@ -1,0 +1,35 @@
+// The plan of a conversion run: made once, on the user-interface thread, from the file list, the
+// storage options and the conversion request; then the run (ConversionRun.h) works on its own copy,
+// so the list may be sorted, filtered or emptied meanwhile. Jobs are in list order; statuses go back
+// to the list by item id.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/common/Types.h"
+#include "core/engine/ConversionOptions.h"
+
+namespace kalvora {
+
+struct TConversionJob {
+  TItemId Item = kNoItem;
+  std::string Source;
+  std::string Target;  // empty when no target could be built: the job fails with status 5
+  bool DeleteSource = false;
+  bool OpenTarget = false;
+  // The file is converted only when it is a text file; otherwise it is left alone and reported with
+  // status 0 (not processed).
+  bool TextFilesOnly = false;
+};
+
+struct TRunPlan {
+  TConversionOptions Options;
+  std::vector<TConversionJob> Jobs;
+  // Ask before an existing target other than the source is replaced (the window's run with its
+  // progress dialog); otherwise existing targets are replaced.
+  bool AskBeforeOverwrite = false;
+};
+
+}  // namespace kalvora
