@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <csignal>
+#include <exception>
 #include <utility>
 
 #include "core/app/BatchReport.h"
-#include "core/app/MainWindowCore.h"
-#include "core/common/UiDispatcher.h"
+#include "core/app/BatchRun.h"
 
 namespace kalvora {
 
@@ -54,12 +54,12 @@ int RunBatchMode(const TStrArray& arguments, std::FILE* out, std::FILE* err, TEn
   const TInterruptGuard guard;
   TBatchReport report(out, err);
   report.Interrupt = &interrupted;
-  {
-    // Batch mode starts no reader, so nothing is ever posted to this dispatcher.
-    TQueuedUiDispatcher dispatcher;
-    TMainWindowCore core(dispatcher, std::move(environment));
-    core.BatchReport = &report;
-    core.FormCreate(arguments);
+  try {
+    TBatchRun run(report, std::move(environment));
+    run.Run(arguments);
+  } catch (const std::exception& error) {
+    // Files are reported one by one by the run; what escapes it stopped the run as a whole.
+    report.RunFailed(error.what());
   }
   report.PrintSummary();
   return report.ExitStatus();

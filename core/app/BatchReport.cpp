@@ -38,11 +38,17 @@ void TBatchReport::NothingToConvert() {
   Line(err_, line_);
 }
 
-void TBatchReport::Planned(int32_t /*row*/, const std::string& source, const std::string& target,
+void TBatchReport::Planned(const std::string& source, const std::string& target,
                            std::string_view details) {
   ++planned_;
   line_.assign(source).append(" -> ").append(target).append(" [").append(details).append("]");
   Line(out_, line_);
+}
+
+void TBatchReport::RunFailed(std::string_view reason) {
+  ++failed_;
+  line_.assign(kProgram).append("the run failed: ").append(reason);
+  Line(err_, line_);
 }
 
 void TBatchReport::Start(int32_t fileCount, bool /*showProgress*/) {
@@ -54,7 +60,7 @@ bool TBatchReport::Canceled() {
   return interrupted_;
 }
 
-void TBatchReport::FileDone(int32_t /*row*/, const std::string& source, const std::string& target,
+void TBatchReport::FileDone(const std::string& source, const std::string& target,
                             int32_t status) {
   if (status == fsNew) {  // left alone: no text file
     --fileCount_;

@@ -5,8 +5,8 @@
 // failed or the run was interrupted, else 2 when an argument was unusable or nothing was to be
 // converted, else 0.
 //
-// It follows the run as its IConversionProgress; Canceled answers the interrupt flag that the
-// signal handler sets. A file reported with status 0 was left alone as no text file and does not
+// The batch run feeds it the run's events; Canceled answers the interrupt flag that the signal
+// handler sets. A file reported with status 0 was left alone as no text file and does not
 // count. User-interface thread only.
 #pragma once
 
@@ -16,7 +16,6 @@
 #include <string>
 #include <string_view>
 
-#include "core/app/ConversionProgress.h"
 #include "core/filelist/CellText.h"
 
 namespace kalvora {
@@ -25,7 +24,7 @@ inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitFileFailed = 1;
 inline constexpr int kExitUsage = 2;
 
-class TBatchReport final : public IConversionProgress {
+class TBatchReport {
  public:
   TBatchReport(std::FILE* out, std::FILE* err);
 
@@ -39,11 +38,14 @@ class TBatchReport final : public IConversionProgress {
   void UnusableArgument(std::string_view text);
   void NothingToConvert();
   // Dry run: what would be done with one file.
-  void Planned(int32_t row, const std::string& source, const std::string& target, std::string_view details);
+  void Planned(const std::string& source, const std::string& target, std::string_view details);
+  // An error the run could not report for a file (it stopped): counts as a failure.
+  void RunFailed(std::string_view reason);
 
-  void Start(int32_t fileCount, bool showProgress) override;
-  bool Canceled() override;
-  void FileDone(int32_t row, const std::string& source, const std::string& target, int32_t status) override;
+  void Start(int32_t fileCount, bool showProgress);
+  // True once an interrupt arrived.
+  bool Canceled();
+  void FileDone(const std::string& source, const std::string& target, int32_t status);
 
   void PrintSummary();
   [[nodiscard]] int ExitStatus() const;

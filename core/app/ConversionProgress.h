@@ -1,10 +1,13 @@
-// IConversionProgress: what the conversion run tells whoever follows it, and asks. The GUI's
-// process progress dialog implements it (shown with show progress), and so does the batch report
-// (verbose lines, failures, the cancel request of a signal). Called on the thread of the run.
+// IConversionProgress: what a conversion run of the window tells whoever follows it, and asks. The
+// window's process progress dialog implements it; the main controller calls it on the
+// user-interface thread as the run's events arrive. Cancelling goes the other way, through
+// TMainController::CancelRun.
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+#include "core/app/RunPlan.h"
 
 namespace kalvora {
 
@@ -15,13 +18,11 @@ class IConversionProgress {
   virtual void Start(int32_t /*fileCount*/, bool /*showProgress*/) {}
   // One more file: its source and target (empty when no target could be built).
   virtual void SetCurrentFiles(const std::string& /*source*/, const std::string& /*target*/) {}
-  // Asked with show progress only, when the target exists: may it be replaced?
+  // Asked with show progress only, when the target exists: may it be replaced? The dialog may
+  // also cancel the run here (the question closed): this file then keeps its target.
   virtual bool ConfirmOverwrite(const std::string& /*target*/) { return true; }
-  // Polled after every file; true stops the run before the next one.
-  virtual bool Canceled() { return false; }
-  // The final status of a row, once its target is safely stored (or the file failed).
-  virtual void FileDone(int32_t /*row*/, const std::string& /*source*/, const std::string& /*target*/,
-                        int32_t /*status*/) {}
+  // The final status of a job, once its target is safely stored (or the file failed).
+  virtual void FileDone(const TConversionJob& /*job*/, int32_t /*status*/) {}
   // The run is over; the dialog closes.
   virtual void Finish() {}
 };

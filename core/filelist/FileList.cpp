@@ -123,6 +123,7 @@ void TFileList::AddCandidate(const std::string& path, const TFinderEntry& entry)
 void TFileList::AppendItem(const std::string& path, const TFinderEntry& entry, std::string fileType) {
   const auto index = static_cast<int32_t>(items_.size());
   TFileListViewItem& item = items_.emplace_back();
+  item.Id = nextId_++;
   item.FileName = entry.Name;
   item.FilePath = path;
   item.FileType = std::move(fileType);
@@ -243,6 +244,20 @@ void TFileList::UpdateList() {
 
 std::string TFileList::GetFileName(int32_t index) const {
   return IsValidIndex(index) ? items_[index].FilePath : std::string();
+}
+
+TItemId TFileList::IdOfIndex(int32_t index) const {
+  return IsValidIndex(index) ? items_[index].Id : kNoItem;
+}
+
+int32_t TFileList::IndexOfId(TItemId id) const {
+  for (int32_t i = 0; i < GetCount(); ++i)
+    if (items_[i].Id == id) return i;
+  return -1;
+}
+
+bool TFileList::SetStatusById(TItemId id, int32_t status) {
+  return SetStatus(IndexOfId(id), status);
 }
 
 bool TFileList::SetStatus(int32_t index, int32_t status) {

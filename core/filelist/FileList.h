@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/SettingsSections.h"
 #include "core/common/Types.h"
 #include "core/filelist/CellText.h"
 #include "core/filelist/DuplicateIndex.h"
@@ -62,7 +63,7 @@ struct TFolderSearchProgress {
   int64_t SearchedFolders = 0;
 };
 
-class TFileList {
+class TFileList final : public ISettingsSections {
  public:
   // The reader threads deliver through dispatcher (not owned; it must outlive the list); without
   // one no reader thread is ever started and records stay pending.
@@ -137,6 +138,10 @@ class TFileList {
   [[nodiscard]] bool IsValidIndex(int32_t index) const { return index >= 0 && index < GetCount(); }
   [[nodiscard]] std::string GetFileName(int32_t index) const;
   bool SetStatus(int32_t index, int32_t status);
+  [[nodiscard]] TItemId IdOfIndex(int32_t index) const;
+  // -1 once the item is gone.
+  [[nodiscard]] int32_t IndexOfId(TItemId id) const;
+  bool SetStatusById(TItemId id, int32_t status);
   [[nodiscard]] const TFileListViewItems& Items() const { return items_; }
   [[nodiscard]] const TFileListInfoArrays& Infos() const { return infos_; }
   // The paths of the current removal while OnDeletionDone runs (with CollectFilesRemoved).
@@ -221,6 +226,7 @@ class TFileList {
   void SetReadOutAttributes(bool on) { SetReadOut(ikAttributes, on); }
   void StartReading(TInfoKind kind, bool allItems) { readers_.StartReading(kind, allItems); }
   [[nodiscard]] bool IsReading() const { return readers_.AnyRunning(); }
+  [[nodiscard]] bool IsSearching() const { return false; }
   void ReadFolderInfo();
 
   // Filters (the dialogs edit them; RemoveNotMatching applies a change to the items).
@@ -234,6 +240,15 @@ class TFileList {
   void ResetOptions();
   // Captions, status and category texts from the loaded language.
   void SetLanguage();
+
+  // Its section in settings files: the list settings, with the column widths when the window size
+  // is saved.
+  void SaveSettings(TDocINI& doc, std::string_view section, bool saveWindowSize) const override {
+    SaveListSettings(doc, section, saveWindowSize);
+  }
+  void LoadSettings(const TDocINI& doc, std::string_view section) override { LoadListSettings(doc, section); }
+  void ResetSettings() override { ResetOptions(); }
+  void SetLanguage(int32_t) override { SetLanguage(); }
 
   // Export and import of file lists (FileListExport.cpp). Export gives the writer's result;
   // import is false only for a file that does not exist (or is a folder). Imported lines naming
@@ -283,6 +298,7 @@ class TFileList {
   bool readOut_[ikKindCount] = {};
   bool readOutSet_[ikKindCount] = {};  // the values the setters gave, before columns asked for more
   TInfoReaders readers_;
+  TItemId nextId_ = 1;
 };
 
 }  // namespace kalvora

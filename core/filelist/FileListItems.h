@@ -23,6 +23,7 @@ inline constexpr int32_t iconFolder = 1;
 using TDateTime = double;
 
 struct TFileListViewItem {
+  TItemId Id = kNoItem;
   int32_t ID = 0;
   std::string FileName;
   std::string FilePath;

@@ -102,14 +102,4 @@ TBatchStorage BatchStorageOf(const TKeyValueArrayObj& keyValues) {
   return storage;
 }
 
-void AddBatchInput(const TCommandLine& commandLine, ICommandLineFileList& fileList) {
-  fileList.PrepareBatchAdding();
-  for (const std::string& file : commandLine.Files) fileList.AddPath(file, false);
-  if (commandLine.Folders.empty()) return;
-  const TBatchFolderSearch search = BatchFolderSearchOf(commandLine.KeyValues);
-  fileList.ApplyFolderSearch(search);
-  for (const std::string& folder : commandLine.Folders)
-    fileList.AddFolder(folder, search.SearchSubDirectories, true);
-}
-
 }  // namespace kalvora

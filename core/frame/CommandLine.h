@@ -1,9 +1,7 @@
 // The command line: every argument is exactly one of settings file, folder, file, batch switch,
-// parameter or key=value pair, decided in that order. In batch mode the collected files and folders
-// go into the registered file list (with the folder-search options of the keys) and the output
-// keys into the registered storage options; the program object (ProgramObject.h) runs this as its
-// ProcessParameters. The file list and the storage options are reached through the two small
-// interfaces below, which their owner implements. Values "1" mean true, anything else false.
+// parameter or key=value pair, decided in that order. The program object (ProgramObject.h) splits
+// it in its ProcessParameters; the batch run reads the folder-search and output keys through the
+// two readers below. Values "1" mean true, anything else false.
 #pragma once
 
 #include <string>
@@ -71,27 +69,5 @@ struct TBatchStorage {
   std::string TargetPath;  // trimmed "save"; when not empty it replaces folder, name and format
 };
 TBatchStorage BatchStorageOf(const TKeyValueArrayObj& keyValues);
-
-class ICommandLineFileList {
- public:
-  virtual ~ICommandLineFileList() = default;
-  [[nodiscard]] virtual bool AddOnlyTextFilesDefault() const = 0;
-  // Before batch adding: no search progress dialog, no file icons.
-  virtual void PrepareBatchAdding() = 0;
-  virtual void AddPath(const std::string& path, bool refresh) = 0;
-  virtual void ApplyFolderSearch(const TBatchFolderSearch& search) = 0;
-  virtual void AddFolder(const std::string& folder, bool recurse, bool refresh) = 0;
-};
-
-class ICommandLineStorage {
- public:
-  virtual ~ICommandLineStorage() = default;
-  // Sets folder, name, format and the two options, then applies a target path when one is given.
-  virtual void ApplyBatchStorage(const TBatchStorage& storage) = 0;
-};
-
-// Batch steps of ProcessParameters: files in order without refresh; with at least one folder the
-// search options, then every folder (recursing as "search-subdirs" says, with refresh).
-void AddBatchInput(const TCommandLine& commandLine, ICommandLineFileList& fileList);
 
 }  // namespace kalvora

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/frame/BatchKeys.h"
 #include "core/base/TextTable.h"
 
 namespace kalvora {
@@ -88,21 +89,8 @@ TVexProgObj::TVexProgObj(TEnvironment environment, std::string compilationDate)
       compilationDate_(std::move(compilationDate)),
       settings_(environment_) {
   LoadLanguage(langNumEN);
-  for (const auto& [key, value] : {std::pair{"save", ""},
-                                   {"save-folder", "keep"},
-                                   {"save-name", "keep"},
-                                   {"save-ext", "keep"},
-                                   {"save-format", "keep"},
-                                   {"search-subdirs", "1"},
-                                   {"filter-ext", ""},
-                                   {"filter-name", ""},
-                                   {"filter-name-matchcase", "0"},
-                                   {"filter-name-regex", "0"},
-                                   {"filter-hiddenfiles", "0"},
-                                   {"filter-onlytextfiles", "0"},
-                                   {"openfile", "0"},
-                                   {"delfile", "0"}})
-    keys_.Add(key, value);
+  for (const TBatchKey& key : BatchKeys())
+    if (key.Scope == TBatchKeyScope::CommandLine) keys_.Add(key.Name, key.Default);
 
   settings_.OnAfterSave = [this](TConfigSaver& doc) {
     if (settings_.SaveWindowSize) SaveWindowBounds(doc);
@@ -159,15 +147,6 @@ void TVexProgObj::RegisterKey(std::string_view key, std::string_view defaultValu
   keys_.Set(key, defaultValue);
 }
 
-void TVexProgObj::RegisterFileList(ICommandLineFileList& fileList) {
-  fileList_ = &fileList;
-  keys_.Set("filter-onlytextfiles", fileList.AddOnlyTextFilesDefault() ? "1" : "0");
-}
-
-void TVexProgObj::RegisterSaveSettingsContainer(ICommandLineStorage& container) {
-  storage_ = &container;
-}
-
 void TVexProgObj::RegisterSettingsContainer(ISettingsSections& container) {
   settings_.Registry().RegisterComponent(sokOptionContainer, container, {});
 }
@@ -199,16 +178,11 @@ void TVexProgObj::ProcessParameters(bool batchMode, const TStrArray& arguments) 
       OnOpenFiles(commandLine.Files, commandLine.Folders);
     return;
   }
-  if (fileList_ != nullptr) AddBatchInput(commandLine, *fileList_);
-  if (storage_ != nullptr) storage_->ApplyBatchStorage(BatchStorageOf(commandLine.KeyValues));
   const bool anyInput = !commandLine.Files.empty() || !commandLine.Folders.empty() ||
                         !commandLine.Parameters.empty() || commandLine.KeyValues.Count() > 0;
   if (!OnBatchProcess || !anyInput) return;
-  try {
-    OnBatchProcess(commandLine.Files, commandLine.Folders, commandLine.Parameters, commandLine.KeyValues);
-  } catch (...) {
-    // A failing batch handler ends the batch quietly; the program still ends normally.
-  }
+  // Nothing is caught here: a batch that fails must not look like one that succeeded.
+  OnBatchProcess(commandLine.Files, commandLine.Folders, commandLine.Parameters, commandLine.KeyValues);
 }
 
 void TVexProgObj::SetLanguage(int32_t language) {

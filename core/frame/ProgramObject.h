@@ -153,9 +153,6 @@ class TVexProgObj {
   void SetIntroductionTexts(int32_t first, int32_t second, int32_t third, int32_t fourth);
   // Sets the key in the standard list (exact case; added when missing, else replaced).
   void RegisterKey(std::string_view key, std::string_view defaultValue);
-  // Also sets "filter-onlytextfiles" from the list's AddOnlyTextFilesDefault.
-  void RegisterFileList(ICommandLineFileList& fileList);
-  void RegisterSaveSettingsContainer(ICommandLineStorage& container);
   void RegisterSettingsContainer(ISettingsSections& container);
   void RegisterFileListSettings(ISettingsSections& fileList, std::string_view section);
 
@@ -178,8 +175,6 @@ class TVexProgObj {
   TSettingsObj settings_;
   TKeyValueArrayObj keys_;
   TIntArray introductionTexts_;
-  ICommandLineFileList* fileList_ = nullptr;
-  ICommandLineStorage* storage_ = nullptr;
   TStrArray unreadSettingsFiles_;
   bool batchMode_ = false;
 };

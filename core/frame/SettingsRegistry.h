@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/SettingsSections.h"
 #include "core/common/Types.h"
 
 namespace kalvora {
@@ -26,19 +27,6 @@ enum TSettingsComponentKind : int32_t {
   sokEdit = 5,
   sokTextComboBox = 6,
   sokVirtualListView = 7,
-};
-
-// Kinds 0 to 2. section is the entry's section (an option container names its own);
-// saveWindowSize is the settings object's flag, with which the file list stores its column widths.
-class ISettingsSections {
- public:
-  virtual ~ISettingsSections() = default;
-  virtual void SaveSettings(TConfigSaver& doc, std::string_view section, bool saveWindowSize) const = 0;
-  virtual void LoadSettings(const TConfigSaver& doc, std::string_view section) = 0;
-  virtual void ResetSettings() = 0;
-  virtual void SetLanguage(int32_t language) = 0;
-  // Option containers: the start settings are loaded, the interface may be built.
-  virtual void FinishSetUp() {}
 };
 
 // Kinds 3 to 7; each kind uses its own accessors: a flag (check box, radio button), a text (edit

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/SettingsSections.h"
 #include "core/options/PickerCaptions.h"
 
 namespace kalvora {
@@ -95,7 +96,7 @@ struct [[nodiscard]] TSCAddResult {
   [[nodiscard]] bool Ok() const { return Error.empty(); }
 };
 
-class TSettingsContainer {
+class TSettingsContainer final : public ISettingsSections {
  public:
   using TValueChangeEvent =
       std::function<void(TSettingsContainer& ASender, int32_t AControlID, const std::string& ANewValue,
@@ -181,7 +182,17 @@ class TSettingsContainer {
   void SaveSettings(TDocINI& doc) const;
   void LoadSettings(const TDocINI& doc);
   void ResetToDefaults();
-  void SetLanguage(int32_t language);
+  void SetLanguage(int32_t language) override;
+
+  // Its sections in settings files: each tab names its own, so the registry's section is unused.
+  void SaveSettings(TDocINI& doc, std::string_view, bool) const override { SaveSettings(doc); }
+  void LoadSettings(const TDocINI& doc, std::string_view) override { LoadSettings(doc); }
+  void ResetSettings() override { ResetToDefaults(); }
+  void FinishSetUp() override {
+    if (OnFinishSetUp) OnFinishSetUp();
+  }
+  // The start settings are loaded: the view may build the controls.
+  std::function<void()> OnFinishSetUp;
 
  private:
   TSCAddResult AddValueControl(int32_t tabID, int32_t controlID, TSettingsContainerControl control);

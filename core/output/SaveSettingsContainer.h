@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/base/SettingsSections.h"
 #include "core/common/Types.h"
 #include "core/output/FileNameCreator.h"
 
@@ -49,7 +50,7 @@ struct TSaveSettingsComboBox {
 // French have their own; every other language the English ones).
 std::string TranslatePattern(std::string_view text, int32_t language);
 
-class TSaveSettingsContainer {
+class TSaveSettingsContainer final : public ISettingsSections {
  public:
   using TNotification = std::function<void(TSaveSettingsContainer& ASender)>;
 
@@ -132,9 +133,11 @@ class TSaveSettingsContainer {
   // The options whose controls are shown go back to their defaults; the patterns stay.
   void ResetOptions();
   void SaveSettings(TDocINI& doc, std::string_view section) const;
+  void SaveSettings(TDocINI& doc, std::string_view section, bool) const override { SaveSettings(doc, section); }
   // Present keys only; the patterns are then shown in the current language.
-  void LoadSettings(const TDocINI& doc, std::string_view section);
-  void SetLanguage(int32_t language);
+  void LoadSettings(const TDocINI& doc, std::string_view section) override;
+  void ResetSettings() override { ResetOptions(); }
+  void SetLanguage(int32_t language) override;
 
   void ChangeFolderByUser(std::string_view text);
   void ChangeNameByUser(std::string_view text);

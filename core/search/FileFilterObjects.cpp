@@ -176,16 +176,6 @@ std::string UpperCaseUtf8(std::string_view text) {
   return out;
 }
 
-std::string_view ExtensionOfName(std::string_view name) {
-  const size_t dot = name.rfind('.');
-  return (dot == std::string_view::npos || dot == 0) ? std::string_view() : name.substr(dot + 1);
-}
-
-std::string_view BaseNameOfName(std::string_view name) {
-  const size_t dot = name.rfind('.');
-  return (dot == std::string_view::npos || dot == 0) ? name : name.substr(0, dot);
-}
-
 // --- TFileExtensionFilterObj ---
 
 TFileExtensionFilterObj::TFileExtensionFilterObj(std::string_view currentText, std::string_view generalText)

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "core/common/TextRules.h"
 #include "core/common/Types.h"
 
 namespace kalvora {
@@ -20,12 +21,6 @@ namespace kalvora {
 // UTF-8 are copied unchanged. Replaces out, which must not be text's own storage.
 void UpperCaseUtf8(std::string_view text, std::string& out);
 std::string UpperCaseUtf8(std::string_view text);
-
-// The parts of a file name (without folder) the filters test: the extension is the text after the
-// last "." where a leading "." starts no extension (".bashrc" has none); the base name is the rest
-// without that dot. "report.final.txt" gives "report.final" and "txt".
-std::string_view ExtensionOfName(std::string_view name);
-std::string_view BaseNameOfName(std::string_view name);
 
 class TFileExtensionFilterObj {
  public:

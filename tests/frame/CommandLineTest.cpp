@@ -92,44 +92,5 @@ TEST(CommandLineTest, StorageKeysBecomePatterns) {
   }
 }
 
-class FakeFileList : public ICommandLineFileList {
- public:
-  TStrArray Calls;
-  bool AddOnlyTextFilesDefault() const override { return true; }
-  void PrepareBatchAdding() override { Calls.push_back("prepare"); }
-  void AddPath(const std::string& path, bool refresh) override {
-    Calls.push_back("path " + path + (refresh ? " refresh" : ""));
-  }
-  void ApplyFolderSearch(const TBatchFolderSearch& search) override {
-    Calls.push_back("search [" + search.NameFilter + "] [" + search.ExtensionFilter + "] " +
-                    std::to_string(search.NameFilterIsRegex) + std::to_string(search.NameFilterMatchCase) +
-                    std::to_string(search.SearchSubDirectories) + std::to_string(search.AddHiddenFiles) +
-                    std::to_string(search.AddOnlyTextFiles));
-  }
-  void AddFolder(const std::string& folder, bool recurse, bool refresh) override {
-    Calls.push_back("folder " + folder + (recurse ? " recurse" : "") + (refresh ? " refresh" : ""));
-  }
-};
-
-TEST(CommandLineTest, FolderSearchOptionsApplyOnlyWithAFolder) {
-  TCommandLine line;
-  line.Files = {"a.txt", "b.txt"};
-  line.KeyValues.Set("filter-ext", " txt-csv ");
-  line.KeyValues.Set("filter-name", "rep.*");
-  line.KeyValues.Set("filter-name-regex", "1");
-  line.KeyValues.Set("search-subdirs", "0");
-  line.KeyValues.Set("filter-onlytextfiles", "1");
-  FakeFileList onlyFiles;
-  AddBatchInput(line, onlyFiles);
-  EXPECT_EQ(onlyFiles.Calls, (TStrArray{"prepare", "path a.txt", "path b.txt"}));
-
-  line.Folders = {"notes", "more"};
-  FakeFileList withFolders;
-  AddBatchInput(line, withFolders);
-  EXPECT_EQ(withFolders.Calls,
-            (TStrArray{"prepare", "path a.txt", "path b.txt", "search [rep.*] [txt-csv] 10001",
-                       "folder notes refresh", "folder more refresh"}));
-}
-
 }  // namespace
 }  // namespace kalvora

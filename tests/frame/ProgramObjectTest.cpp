@@ -108,12 +108,13 @@ TEST_F(ProgramObjectStartTest, InteractiveStartWithOnlyPairsCallsNoEvent) {
   EXPECT_TRUE(events_.empty());
 }
 
-TEST_F(ProgramObjectStartTest, AFailingBatchHandlerEndsTheBatchQuietly) {
+// A swallowed failure would let a broken batch end like a successful one.
+TEST_F(ProgramObjectStartTest, AFailingBatchHandlerReachesTheCaller) {
   sp_.SetEnableBatchProcessor(true);
   sp_.OnBatchProcess = [](const TStrArray&, const TStrArray&, const TStrArray&, TKeyValueArrayObj&) {
     throw std::runtime_error("handler failed");
   };
-  EXPECT_FALSE(sp_.Init({"-batch"}));
+  EXPECT_THROW(sp_.Init({"-batch"}), std::runtime_error);
 }
 
 TEST_F(ProgramObjectStartTest, StandardKeysInOrderAndTheFileListsTextFileDefault) {
@@ -137,14 +138,6 @@ TEST_F(ProgramObjectStartTest, StandardKeysInOrderAndTheFileListsTextFileDefault
   EXPECT_EQ(keys.Get("search-subdirs"), "1");
   EXPECT_EQ(keys.Get("save-folder"), "keep");
 
-  class TextOnlyList : public ICommandLineFileList {
-    bool AddOnlyTextFilesDefault() const override { return true; }
-    void PrepareBatchAdding() override {}
-    void AddPath(const std::string&, bool) override {}
-    void ApplyFolderSearch(const TBatchFolderSearch&) override {}
-    void AddFolder(const std::string&, bool, bool) override {}
-  } list;
-  sp_.RegisterFileList(list);
   EXPECT_EQ(sp_.StandardKeys().Get("filter-onlytextfiles"), "1");
 }
 

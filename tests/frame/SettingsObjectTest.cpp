@@ -21,11 +21,11 @@ class FakeSections : public ISettingsSections {
   int32_t Language = -1;
   mutable bool SawWindowSize = false;
 
-  void SaveSettings(TConfigSaver& doc, std::string_view section, bool saveWindowSize) const override {
+  void SaveSettings(TDocINI& doc, std::string_view section, bool saveWindowSize) const override {
     doc.WriteString(section, "value", Value);
     SawWindowSize = saveWindowSize;
   }
-  void LoadSettings(const TConfigSaver& doc, std::string_view section) override {
+  void LoadSettings(const TDocINI& doc, std::string_view section) override {
     Value = doc.ReadString(section, "value", Value);
   }
   void ResetSettings() override { Value = Default; }

@@ -1,0 +1,129 @@
+#include "core/frame/BatchKeys.h"
+
+#include <algorithm>
+#include <array>
+
+#include "core/common/TextRules.h"
+
+namespace kalvora {
+
+namespace {
+
+using enum TBatchKeyKind;
+using enum TBatchKeyScope;
+
+constexpr std::array kKeys{
+    TBatchKey{"enc-read", "auto", Encoding, Conversion,
+              "encoding of the files: auto detects it; or a name such as utf-8, utf-16le, win-1252, latin-1"},
+    TBatchKey{"enc", "keep", Encoding, Conversion, "encoding to write: keep writes the one the file had"},
+    TBatchKey{"bom", "keep", Bom, Conversion, "byte order mark: keep, yes or no"},
+    TBatchKey{"lb-read", "auto", LineBreak, Conversion, "line break of the files: auto, crlf, lf, cr ..."},
+    TBatchKey{"lb", "keep", LineBreak, Conversion, "line break to write: keep, crlf, lf, cr, system ..."},
+    TBatchKey{"save", "", Text, CommandLine,
+              "whole target path pattern (folder, name and extension), e.g. out/%name%.txt"},
+    TBatchKey{"save-folder", "keep", Pattern, CommandLine, "folder of the target; keep: the source's folder"},
+    TBatchKey{"save-name", "keep", Pattern, CommandLine, "name of the target; keep: the source's name"},
+    TBatchKey{"save-ext", "keep", Pattern, CommandLine, "extension of the target, used when save-format keeps"},
+    TBatchKey{"save-format", "keep", Pattern, CommandLine, "format (extension) of the target"},
+    TBatchKey{"search-subdirs", "1", Flag, CommandLine, "search folders with their subfolders"},
+    TBatchKey{"filter-ext", "", Text, CommandLine, "extensions to take from folders, separated by -: txt-csv"},
+    TBatchKey{"filter-name", "", Text, CommandLine, "text the file name (without extension) must contain"},
+    TBatchKey{"filter-name-matchcase", "0", Flag, CommandLine, "the name filter is case-sensitive"},
+    TBatchKey{"filter-name-regex", "0", Flag, CommandLine,
+              "the name filter is a regular expression that covers the whole name"},
+    TBatchKey{"filter-hiddenfiles", "0", Flag, CommandLine, "also take files whose name begins with \".\""},
+    TBatchKey{"filter-onlytextfiles", "1", Flag, CommandLine, "take only text files from folders"},
+    TBatchKey{"openfile", "0", Flag, CommandLine, "open each written file with its default application"},
+    TBatchKey{"delfile", "0", Flag, CommandLine,
+              "delete each source once its new file is safely written (never when converted in place)"},
+    TBatchKey{"dry-run", "0", Flag, Conversion,
+              "detect and build every target path, print source -> target [encoding, line break], write nothing"},
+    TBatchKey{"verbose", "0", Flag, Conversion, "print source -> target [status] for every converted file"},
+};
+
+// The name parser gives UTF-8 for anything it does not know; only the spellings of UTF-8 itself
+// (letters u, t, f and 8 between the characters it skips) mean it.
+bool IsKnownCodePageName(std::string_view name) {
+  if (GetCodePageFromName(name) != cpUTF8) return true;
+  std::string letters;
+  for (const char c : name) {
+    if (static_cast<unsigned char>(c) <= ' ' || c == '-' || c == '_' || c == '(' || c == ')') continue;
+    letters += c;
+  }
+  return AsciiLower(letters) == "utf8";
+}
+
+uint32_t NumberOrName(std::string_view text, uint32_t (*byName)(std::string_view)) {
+  if (const auto number = ParseDecimal(text)) return static_cast<uint32_t>(*number);
+  return byName(text);
+}
+
+std::optional<int32_t> BomChoiceOf(std::string_view text) {
+  const std::string word = AsciiLower(text);
+  if (word == "keep" || word == "3") return 3;
+  if (word == "yes" || word == "1") return 1;
+  if (word == "no" || word == "2") return 2;
+  return std::nullopt;
+}
+
+std::string Pair(const TBatchKey& key, std::string_view value) {
+  return std::string(key.Name) + "=" + std::string(value);
+}
+
+std::string GetOrDefault(const TKeyValueArrayObj& keyValues, std::string_view name) {
+  return keyValues.Get(name, FindBatchKey(name)->Default);
+}
+
+}  // namespace
+
+std::span<const TBatchKey> BatchKeys() {
+  return kKeys;
+}
+
+const TBatchKey* FindBatchKey(std::string_view name) {
+  const auto* it = std::find_if(kKeys.begin(), kKeys.end(), [&](const TBatchKey& key) { return key.Name == name; });
+  return it == kKeys.end() ? nullptr : &*it;
+}
+
+std::optional<std::string> BatchValueProblem(const TBatchKey& key, std::string_view value) {
+  switch (key.Kind) {
+    case Flag:
+      if (value == "0" || value == "1") return std::nullopt;
+      return Pair(key, value) + ": the value must be 0 or 1";
+    case Bom:
+      if (BomChoiceOf(value)) return std::nullopt;
+      return Pair(key, value) + ": use keep, yes or no; keep is used";
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<std::string> UnknownNameWarning(const TBatchKey& key, std::string_view value) {
+  if (key.Kind == Encoding && !ParseDecimal(value) && !IsKnownCodePageName(value))
+    return Pair(key, value) + ": unknown encoding, UTF-8 is used";
+  if (key.Kind == LineBreak && !ParseDecimal(value) && GetLineBreakFromName(value) == lbUnrecognisedName)
+    return Pair(key, value) + ": unknown line break, CR LF is used";
+  return std::nullopt;
+}
+
+TConversionOptions ConversionOptionsOfKeys(const TKeyValueArrayObj& keyValues) {
+  TConversionOptions options;
+  options.ReadEncoding = TEncoding{NumberOrName(GetOrDefault(keyValues, "enc-read"), GetCodePageFromName)};
+  options.WriteEncoding = TEncoding{NumberOrName(GetOrDefault(keyValues, "enc"), GetCodePageFromName)};
+  options.Bom = BomPolicyOfChoice(BomChoiceOf(GetOrDefault(keyValues, "bom")).value_or(3));
+  options.ReadLineBreak = TLineBreak{NumberOrName(GetOrDefault(keyValues, "lb-read"), GetLineBreakFromName)};
+  options.WriteLineBreak = TLineBreak{NumberOrName(GetOrDefault(keyValues, "lb"), GetLineBreakFromName)};
+  return options;
+}
+
+std::string BatchKeysHelp() {
+  std::string help;
+  for (const TBatchKey& key : kKeys) {
+    std::string left = "  " + std::string(key.Name) + "=" + std::string(key.Default);
+    left.resize(std::max<size_t>(left.size() + 2, 26), ' ');
+    help += left + std::string(key.Help) + "\n";
+  }
+  return help;
+}
+
+}  // namespace kalvora

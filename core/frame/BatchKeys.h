@@ -1,0 +1,53 @@
+// The keys of the command line, in one table: name, default, how a value is read and the help
+// line. The program object takes the defaults of the command-line keys from it, the batch run
+// registers its conversion keys from it, the argument checks read each value by its kind, and
+// --help and the README list it.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "core/common/KeyValueArray.h"
+#include "core/engine/ConversionOptions.h"
+
+namespace kalvora {
+
+enum class TBatchKeyKind {
+  Flag,       // "0" or "1"
+  Text,       // any text
+  Pattern,    // an output pattern; empty or "keep" keeps that part of the source
+  Encoding,   // "auto", "keep", an encoding name or a catalogue identifier
+  LineBreak,  // "auto", "keep", a line-break name or identifier
+  Bom,        // keep, yes or no (any case), or 3, 1, 2
+};
+
+// Who reads the key: the command line itself (the file list and the output options), or the
+// conversion of the batch run.
+enum class TBatchKeyScope { CommandLine, Conversion };
+
+struct TBatchKey {
+  std::string_view Name;
+  std::string_view Default;
+  TBatchKeyKind Kind;
+  TBatchKeyScope Scope;
+  std::string_view Help;
+};
+
+std::span<const TBatchKey> BatchKeys();
+const TBatchKey* FindBatchKey(std::string_view name);
+
+// Why a value cannot be read as its key's kind; nothing when it can. Unknown encoding and
+// line-break names are readable (they fall back to UTF-8 and CR LF): UnknownNameWarning says so.
+std::optional<std::string> BatchValueProblem(const TBatchKey& key, std::string_view value);
+std::optional<std::string> UnknownNameWarning(const TBatchKey& key, std::string_view value);
+
+// The conversion request of the five conversion keys ("enc-read", "enc", "bom", "lb-read", "lb"),
+// each read as the option tabs read a typed value: a decimal number first, else the name.
+TConversionOptions ConversionOptionsOfKeys(const TKeyValueArrayObj& keyValues);
+
+// The keys as "--help" lists them: one line each, name=default and the help text.
+std::string BatchKeysHelp();
+
+}  // namespace kalvora
