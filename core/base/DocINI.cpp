@@ -7,18 +7,13 @@
 #include "core/engine/EncodingCatalogue.h"
 #include "core/engine/LineBreaks.h"
 #include "core/engine/TextCodecs.h"
+#include "core/common/TextRules.h"
 
 namespace kalvora {
 namespace {
 
 constexpr char kCommentChar = '#';
 constexpr std::string_view kCRLF = "\r\n";
-
-std::string_view TrimControls(std::string_view s) {
-  while (!s.empty() && static_cast<unsigned char>(s.front()) < 33) s.remove_prefix(1);
-  while (!s.empty() && static_cast<unsigned char>(s.back()) < 33) s.remove_suffix(1);
-  return s;
-}
 
 void AppendCommentLine(std::string& cell, std::string_view line) {
   if (!cell.empty()) cell += kCRLF;

@@ -5,6 +5,7 @@
 
 #include "core/base/SettingsFolder.h"
 #include "core/base/TextTable.h"
+#include "core/common/TextRules.h"
 
 namespace kalvora {
 
@@ -96,12 +97,6 @@ void SetProgramTexts(TStrArray& table, int32_t language) {
 
 bool ContainsCode(std::string_view text, std::string_view code) {
   return text.find(code) != std::string_view::npos;
-}
-
-std::string AsciiLower(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "core/common/Environment.h"
+#include "core/common/TextRules.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -16,13 +17,6 @@ bool IsAsciiLetter(char c) {
 }
 bool IsAsciiAlnum(char c) {
   return IsAsciiLetter(c) || (c >= '0' && c <= '9');
-}
-
-std::string AsciiLower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return lower;
 }
 
 template <typename Predicate>

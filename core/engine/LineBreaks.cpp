@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/engine/ByteScan.h"
+#include "core/common/TextRules.h"
 
 namespace kalvora {
 namespace {
@@ -83,12 +84,6 @@ constexpr TNameForm kForms[] = {
     {"AUTODETECT", lbAutoDetect},
     {"AUTO", lbAutoDetect},
 };
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && static_cast<unsigned char>(text.front()) < 33) text.remove_prefix(1);
-  while (!text.empty() && static_cast<unsigned char>(text.back()) < 33) text.remove_suffix(1);
-  return text;
-}
 
 // All ones in the lanes of the 16 bytes at p where the N bytes of needle start; reads N - 1 bytes
 // beyond them.
@@ -272,12 +267,12 @@ std::string GetLineBreakIsoName(uint32_t lineBreak) {
 }
 
 uint32_t GetLineBreakFromName(std::string_view name) {
-  std::string key(Trim(name));
+  std::string key(TrimControls(name));
   for (char& c : key) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
   std::string_view form = key;
-  if (const size_t dash = form.find(" - "); dash != std::string_view::npos) form = Trim(form.substr(0, dash));
+  if (const size_t dash = form.find(" - "); dash != std::string_view::npos) form = TrimControls(form.substr(0, dash));
   for (const auto& known : kForms) {
     if (known.Form == form) return known.LineBreak;
   }

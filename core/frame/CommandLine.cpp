@@ -6,16 +6,11 @@
 #include <system_error>
 
 #include "core/frame/SettingsProfiles.h"
+#include "core/common/TextRules.h"
 
 namespace kalvora {
 
 namespace {
-
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
-  while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
-  return text;
-}
 
 // Relative paths are taken against the current folder, so that folder levels of the output patterns
 // count from the root for them too, as they do for every path the window adds.
@@ -29,7 +24,7 @@ std::string AbsolutePath(std::string_view path) {
 }
 
 std::string PatternOf(std::string_view value) {
-  value = Trimmed(value);
+  value = TrimControls(value);
   if (value.empty() || value == "keep") return std::string(kKeepPattern);
   return std::string(value);
 }
@@ -80,8 +75,8 @@ TCommandLine SplitCommandLine(const TStrArray& arguments, std::string_view setti
 
 TBatchFolderSearch BatchFolderSearchOf(const TKeyValueArrayObj& keyValues) {
   TBatchFolderSearch search;
-  search.NameFilter = Trimmed(keyValues.Get("filter-name"));
-  search.ExtensionFilter = Trimmed(keyValues.Get("filter-ext"));
+  search.NameFilter = TrimControls(keyValues.Get("filter-name"));
+  search.ExtensionFilter = TrimControls(keyValues.Get("filter-ext"));
   search.NameFilterIsRegex = IsTrueValue(keyValues.Get("filter-name-regex"));
   search.NameFilterMatchCase = IsTrueValue(keyValues.Get("filter-name-matchcase"));
   search.SearchSubDirectories = IsTrueValue(keyValues.Get("search-subdirs"));
@@ -98,7 +93,7 @@ TBatchStorage BatchStorageOf(const TKeyValueArrayObj& keyValues) {
   if (storage.Format == kKeepPattern) storage.Format = PatternOf(keyValues.Get("save-ext"));
   storage.OpenFileAfterCreating = IsTrueValue(keyValues.Get("openfile"));
   storage.DeleteOriginalFile = IsTrueValue(keyValues.Get("delfile"));
-  storage.TargetPath = Trimmed(keyValues.Get("save"));
+  storage.TargetPath = TrimControls(keyValues.Get("save"));
   return storage;
 }
 

@@ -3,16 +3,11 @@
 #include <charconv>
 
 #include "core/base/DocINI.h"
+#include "core/common/TextRules.h"
 
 namespace kalvora {
 
 namespace {
-
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
-  while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
-  return text;
-}
 
 bool IsValueKind(TSettingsCustomControlKind kind) {
   return kind == cckCheckBox || kind == cckEdit;
@@ -85,7 +80,7 @@ void TSettingsCustomPages::LoadSettings(const TConfigSaver& doc) {
   for (size_t i = 0; i < controls_.size(); ++i) {
     const TSettingsCustomControl& control = controls_[i];
     if (control.Stored && doc.TryReadString(pages_[control.Page].Name, control.Key, value))
-      SetValue(static_cast<int32_t>(i), Trimmed(value));
+      SetValue(static_cast<int32_t>(i), TrimControls(value));
   }
 }
 

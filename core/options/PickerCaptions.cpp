@@ -3,17 +3,11 @@
 #include "core/engine/EncodingCatalogue.h"
 #include "core/engine/LineBreaks.h"
 #include "core/base/TextTable.h"
+#include "core/base/TextNumbers.h"
 
 namespace kalvora {
 namespace {
 
-constexpr int kTxtAutoDetect = 34;
-constexpr int kTxtKeep = 33;
-constexpr int kTxtSystemLineBreak = 35;
-constexpr int kTxtCentralEuropean = 36;
-constexpr int kTxtCyrillic = 37;
-constexpr int kTxtWesternEuropean = 39;
-constexpr int kTxtGreek = 363;
 
 // "WINDOWS-1252 (Western European)" is shown as "WIN-1252 (Western European)".
 void ShortenWindows(std::string& text) {

@@ -7,26 +7,12 @@
 #include "core/engine/LineBreaks.h"
 #include "core/base/DocINI.h"
 #include "core/base/TextTable.h"
+#include "core/common/TextRules.h"
+#include "core/base/TextNumbers.h"
 
 namespace kalvora {
 namespace {
 
-constexpr int32_t kTxtOptions = 19;
-
-std::string_view TrimControls(std::string_view text) {
-  while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
-  while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
-  return text;
-}
-
-std::optional<int32_t> ParseDecimal(std::string_view text) {
-  text = TrimControls(text);
-  int32_t value = 0;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
-  return value;
-}
 
 const TSettingsContainerChoiceItem* FindItem(const TSettingsContainerControl& control, int32_t value) {
   for (const auto& item : control.Items)

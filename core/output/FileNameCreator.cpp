@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "core/base/Languages.h"
+#include "core/common/TextRules.h"
 
 namespace kalvora {
 namespace {
@@ -18,12 +19,6 @@ constexpr std::string_view kKeepWords[] = {"<keep>", "<beibehalten>", "<preserva
 constexpr std::string_view kFolderWords[] = {"%folder%", "%ordner%", "%carpeta%", "%dossier%"};
 constexpr std::string_view kLevelPrefixes[] = {"%folder", "%ordner", "%carpeta", "%dossier", "%dir"};
 constexpr int kMaxFolderLevel = 51;
-
-std::string_view TrimControls(std::string_view s) {
-  while (!s.empty() && static_cast<unsigned char>(s.front()) < 33) s.remove_prefix(1);
-  while (!s.empty() && static_cast<unsigned char>(s.back()) < 33) s.remove_suffix(1);
-  return s;
-}
 
 char AsciiLower(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;

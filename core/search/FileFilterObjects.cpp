@@ -9,6 +9,7 @@
 
 #include "core/common/TextSplit.h"
 #include "core/base/TextTable.h"
+#include "core/base/TextNumbers.h"
 
 namespace kalvora {
 
@@ -184,12 +185,12 @@ TFileExtensionFilterObj::TFileExtensionFilterObj(std::string_view currentText, s
 }
 
 void TFileExtensionFilterObj::ReCaption() {
-  StrAllFiles = Txt(104);
-  StrDocuments = Txt(98);
-  StrFiles = Txt(17);
-  StrFonts = Txt(106);
-  StrImages = Txt(99);
-  StrTextFiles = Txt(463);
+  StrAllFiles = Txt(kTxtAllFiles);
+  StrDocuments = Txt(kTxtDocuments);
+  StrFiles = Txt(kTxtFiles);
+  StrFonts = Txt(kTxtFonts);
+  StrImages = Txt(kTxtImages);
+  StrTextFiles = Txt(kTxtTextFiles);
 }
 
 void TFileExtensionFilterObj::AddNormalised(std::string_view text, TStrArray& list, bool onlyGeneral) const {
