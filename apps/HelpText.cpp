@@ -1,6 +1,7 @@
 #include "apps/HelpText.h"
 
 #include "BuildInfo.h"
+#include "core/frame/BatchKeys.h"
 
 namespace kalvora {
 
@@ -15,12 +16,8 @@ std::string HelpText() {
          "  --help             show this text and exit\n"
          "  --version          show the version and exit\n"
          "\n"
-         "Batch keys (see README, \"Batch mode\"):\n"
-         "  enc-read= enc= bom= lb-read= lb=          how files are read and written\n"
-         "  save= save-folder= save-name= save-ext= save-format=   where results go\n"
-         "  search-subdirs= filter-ext= filter-name= filter-name-regex=\n"
-         "  filter-name-matchcase= filter-hiddenfiles= filter-onlytextfiles=\n"
-         "  openfile= delfile= dry-run= verbose=      flags take 0 or 1\n"
+         "Batch keys and their defaults (see README, \"Batch mode\"):\n" +
+         BatchKeysHelp() +
          "\n"
          "Exit status of -batch: 0 every file converted, 1 a file failed or the run was\n"
          "interrupted, 2 nothing to convert or an argument could not be used.\n";

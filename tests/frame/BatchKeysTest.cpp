@@ -1,0 +1,66 @@
+#include "core/frame/BatchKeys.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace kalvora {
+namespace {
+
+// The README's key table is written for users; it must say what the program does.
+TEST(BatchKeysTest, TheReadmeListsEveryKeyWithItsDefaultAndHelp) {
+  std::ifstream file(std::string(std::getenv("KALVORA_TEST_DATA")) + "/../../README.md");
+  ASSERT_TRUE(file.good());
+  std::stringstream readme;
+  readme << file.rdbuf();
+  for (const TBatchKey& key : BatchKeys()) {
+    const std::string defaultText = key.Default.empty() ? "empty" : "`" + std::string(key.Default) + "`";
+    const std::string row = "| `" + std::string(key.Name) + "` | " + defaultText + " | " + std::string(key.Help) + " |";
+    EXPECT_NE(readme.str().find(row), std::string::npos) << row;
+  }
+}
+
+TEST(BatchKeysTest, ValuesTheRunCannotUseAreNamed) {
+  struct Case {
+    const char* key;
+    const char* value;
+    bool problem;
+    bool warning;
+  };
+  for (const Case& c : {Case{"delfile", "1", false, false}, Case{"delfile", "yes", true, false},
+                        Case{"verbose", "", true, false}, Case{"bom", "No", false, false},
+                        Case{"bom", "2", false, false}, Case{"bom", "0", true, false},
+                        Case{"enc", "utf8", false, false}, Case{"enc", "u-t-f 8", false, false},
+                        Case{"enc", "1252", false, false}, Case{"enc", "klingon", false, true},
+                        Case{"lb", "lf", false, false}, Case{"lb", "newline", false, true},
+                        Case{"save", "anything", false, false}}) {
+    const TBatchKey* key = FindBatchKey(c.key);
+    ASSERT_NE(key, nullptr) << c.key;
+    EXPECT_EQ(BatchValueProblem(*key, c.value).has_value(), c.problem) << c.key << "=" << c.value;
+    EXPECT_EQ(UnknownNameWarning(*key, c.value).has_value(), c.warning) << c.key << "=" << c.value;
+  }
+  EXPECT_EQ(FindBatchKey("sav-folder"), nullptr);
+}
+
+TEST(BatchKeysTest, TheConversionKeysMakeTheTypedRequest) {
+  EXPECT_EQ(ConversionOptionsOfKeys({}), TConversionOptions{});
+  TKeyValueArrayObj keys;
+  keys.Set("enc-read", "win-1251");
+  keys.Set("enc", "65001");
+  keys.Set("bom", "YES");
+  keys.Set("lb-read", "crlf");
+  keys.Set("lb", "lf");
+  const TConversionOptions options = ConversionOptionsOfKeys(keys);
+  EXPECT_EQ(options.ReadEncoding, TEncoding{1251});
+  EXPECT_EQ(options.WriteEncoding, TEncoding{cpUTF8});
+  EXPECT_EQ(options.Bom, TBomPolicy::Write);
+  EXPECT_EQ(options.ReadLineBreak, TLineBreak{GetLineBreakFromName("crlf")});
+  EXPECT_EQ(options.WriteLineBreak, TLineBreak{GetLineBreakFromName("lf")});
+  keys.Set("bom", "maybe");  // reported elsewhere; the mark is kept
+  EXPECT_EQ(ConversionOptionsOfKeys(keys).Bom, TBomPolicy::Keep);
+}
+
+}  // namespace
+}  // namespace kalvora
