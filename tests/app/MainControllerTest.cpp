@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <unordered_set>
 
-#include "core/app/MainWindowCore.h"
+#include "core/app/MainController.h"
 #include "tests/support/TempDir.h"
 
 namespace kalvora {
@@ -16,34 +18,26 @@ using test::WriteFile;
 class FakeProgress : public IConversionProgress {
  public:
   bool AllowOverwrite = true;
-  int32_t CancelAfter = -1;  // files done
-  std::function<void(const std::string&)> OnCurrent;
+  std::function<void()> OnAsk;
   TStrArray Events;
 
   void Start(int32_t fileCount, bool showProgress) override {
     Events.push_back("start " + std::to_string(fileCount) + (showProgress ? " shown" : ""));
   }
-  void SetCurrentFiles(const std::string& source, const std::string&) override {
-    if (OnCurrent) OnCurrent(source);
-  }
   bool ConfirmOverwrite(const std::string&) override {
     Events.push_back("ask");
+    if (OnAsk) OnAsk();
     return AllowOverwrite;
   }
-  bool Canceled() override { return CancelAfter >= 0 && done_ >= CancelAfter; }
-  void FileDone(int32_t row, const std::string&, const std::string&, int32_t status) override {
-    ++done_;
-    Events.push_back(std::to_string(row) + ":" + std::to_string(status));
+  void FileDone(const TConversionJob& job, int32_t status) override {
+    Events.push_back(std::to_string(job.Item) + ":" + std::to_string(status));
   }
   void Finish() override { Events.push_back("finish"); }
-
- private:
-  int32_t done_ = 0;
 };
 
-class MainWindowCoreTest : public testing::Test {
+class MainControllerTest : public testing::Test {
  protected:
-  MainWindowCoreTest()
+  MainControllerTest()
       : core_(dispatcher_, TEnvironment({{"XDG_CONFIG_HOME", dir_ / "cfg"}, {"LANG", "C"}}, dir_ / "app/"),
               TFileListLocale{}) {
     core_.OnOpenFile = [this](const std::string& path) { opened_.push_back(path); };
@@ -63,20 +57,25 @@ class MainWindowCoreTest : public testing::Test {
     for (const TFileListViewItem& item : core_.FileList().Items()) statuses.push_back(item.Status);
     return statuses;
   }
+  // Runs like the window: the run goes on in the background while this thread serves the events.
+  void Run(bool showProgress, bool onlySelected, const std::unordered_set<TItemId>& selected = {}) {
+    ASSERT_TRUE(core_.StartRun(showProgress, onlySelected, selected));
+    while (core_.RunActive()) dispatcher_.WaitAndProcess(std::chrono::milliseconds(20));
+  }
   void ConvertToLF() {
-    core_.SC().SetTabActive(kTabLineBreaks, true);
-    core_.SC().SetValueByText(kCtlLineBreakWrite, "lf", false);
+    core_.OptionTabs().SetTabActive(kTabLineBreaks, true);
+    core_.OptionTabs().SetValueByText(kCtlLineBreakWrite, "lf", false);
   }
 
   TempDir dir_;
   TQueuedUiDispatcher dispatcher_;
-  TMainWindowCore core_;
+  TMainController core_;
   FakeProgress progress_;
   TStrArray opened_;
 };
 
-TEST_F(MainWindowCoreTest, FormCreateBuildsTheTabsControlsColumnsAndKeys) {
-  const TSettingsContainer& sc = core_.SC();
+TEST_F(MainControllerTest, FormCreateBuildsTheTabsControlsColumnsAndKeys) {
+  const TSettingsContainer& sc = core_.OptionTabs();
   ASSERT_EQ(sc.TabCount(), 2);
   EXPECT_EQ(sc.Tab(kTabLineBreaks).INISection, "linebreaks");
   EXPECT_EQ(sc.Tab(kTabEncoding).INISection, "encoding");
@@ -103,43 +102,41 @@ TEST_F(MainWindowCoreTest, FormCreateBuildsTheTabsControlsColumnsAndKeys) {
   EXPECT_FALSE(sc.Control(0).InUse);
   EXPECT_EQ(core_.FileList().Columns().VisibleList().size(), 9u);
   for (const char* key : {"lb-read", "lb", "enc-read", "enc", "bom", "dry-run", "verbose"})
-    EXPECT_GE(core_.SP().StandardKeys().IndexOfKey(key), 0) << key;
-  EXPECT_EQ(core_.SP().StandardKeys().Get("filter-onlytextfiles"), "1");
-  EXPECT_EQ(core_.SP().ProgFileExtSettings(), "kvs");
-  ASSERT_EQ(core_.SP().Settings().Pages().Pages().size(), 1u);
-  EXPECT_EQ(core_.SP().Settings().Pages().Pages()[0].Name, "general");
+    EXPECT_GE(core_.Program().StandardKeys().IndexOfKey(key), 0) << key;
+  EXPECT_EQ(core_.Program().StandardKeys().Get("filter-onlytextfiles"), "1");
+  EXPECT_EQ(core_.Program().ProgFileExtSettings(), "kvs");
+  ASSERT_EQ(core_.Program().Settings().Pages().Pages().size(), 1u);
+  EXPECT_EQ(core_.Program().Settings().Pages().Pages()[0].Name, "general");
 }
 
-TEST_F(MainWindowCoreTest, InactiveTabsGiveDetectAndKeep) {
-  TTextConverterObj& converter = core_.Converter();
-  core_.SC().SetValueByText(kCtlLineBreakWrite, "lf", false);
-  core_.SC().SetValueByText(kCtlCodePageWrite, "utf-16le", false);
-  core_.SC().SetValueByText(kCtlWriteBOM, "no", false);
+TEST_F(MainControllerTest, InactiveTabsGiveDetectAndKeep) {
+  core_.OptionTabs().SetValueByText(kCtlLineBreakWrite, "lf", false);
+  core_.OptionTabs().SetValueByText(kCtlCodePageWrite, "utf-16le", false);
+  core_.OptionTabs().SetValueByText(kCtlWriteBOM, "no", false);
   struct Case {
     bool lineBreaks;
     bool encoding;
-    uint32_t expected[5];  // LineBreakRead, LineBreakWrite, CodePageRead, CodePageWrite, CodePageWriteBOM
+    TConversionOptions expected;
   };
-  for (const Case& c : {Case{false, false, {2, 3, 2, 3, 3}}, Case{true, false, {2, 10, 2, 3, 3}},
-                        Case{false, true, {2, 3, 2, 1200, 2}}}) {
-    core_.SC().SetTabActive(kTabLineBreaks, c.lineBreaks);
-    core_.SC().SetTabActive(kTabEncoding, c.encoding);
-    core_.ApplyOptionsToConverter();
-    const uint32_t got[5] = {converter.LineBreakRead, converter.LineBreakWrite, converter.CodePageRead,
-                             converter.CodePageWrite, converter.CodePageWriteBOM};
-    for (int i = 0; i < 5; ++i)
-      EXPECT_EQ(got[i], c.expected[i]) << c.lineBreaks << c.encoding << " field " << i;
+  const TLineBreak lf{GetLineBreakFromName("lf")};
+  for (const Case& c :
+       {Case{false, false, {}},
+        Case{true, false, {TEncoding::Detect, TEncoding::Keep, TBomPolicy::Keep, TLineBreak::Detect, lf}},
+        Case{false, true, {TEncoding::Detect, TEncoding{1200}, TBomPolicy::Omit, TLineBreak::Detect, TLineBreak::Keep}}}) {
+    core_.OptionTabs().SetTabActive(kTabLineBreaks, c.lineBreaks);
+    core_.OptionTabs().SetTabActive(kTabEncoding, c.encoding);
+    EXPECT_EQ(core_.Options(), c.expected) << c.lineBreaks << c.encoding;
   }
 }
 
-TEST_F(MainWindowCoreTest, ConvertCommandChecksTheListTheTabsAndTheSelection) {
+TEST_F(MainControllerTest, ConvertCommandChecksTheListTheTabsAndTheSelection) {
   TConvertCommand command = core_.ConvertCommand(0);
   EXPECT_EQ(command.Action, caShowMessage);
   EXPECT_EQ(command.MessageText, 766);
   AddFiles({"1.txt", "2.txt", "3.txt", "4.txt"});
   command = core_.ConvertCommand(0);
   EXPECT_EQ(command.MessageText, 767);
-  core_.SC().SetTabActive(kTabEncoding, true);
+  core_.OptionTabs().SetTabActive(kTabEncoding, true);
   EXPECT_EQ(core_.ConvertCommand(0).Action, caRunAll);
   EXPECT_EQ(core_.ConvertCommand(4).Action, caRunAll);
   command = core_.ConvertCommand(1);
@@ -150,11 +147,11 @@ TEST_F(MainWindowCoreTest, ConvertCommandChecksTheListTheTabsAndTheSelection) {
   EXPECT_EQ(command.QuestionText.find("<X>"), std::string::npos);
 }
 
-TEST_F(MainWindowCoreTest, OnlySelectedRowsChangeAndEachGetsItsStatus) {
+TEST_F(MainControllerTest, OnlySelectedRowsChangeAndEachGetsItsStatus) {
   AddFiles({"1.txt", "2.txt", "3.txt", "4.txt"});
-  core_.SSC().SetValName("%name%-out");
+  core_.Storage().SetValName("%name%-out");
   ConvertToLF();
-  core_.RunConversion(true, true, {false, true, false, true});
+  Run(true, true, {core_.FileList().IdOfIndex(1), core_.FileList().IdOfIndex(3)});
   EXPECT_EQ(Statuses(), (std::vector<int32_t>{fsNew, fsModified, fsNew, fsModified}));
   EXPECT_EQ(ReadFile(dir_ / "2-out.txt"), "2.txt\n");
   EXPECT_FALSE(FileExists(dir_ / "1-out.txt"));
@@ -162,74 +159,79 @@ TEST_F(MainWindowCoreTest, OnlySelectedRowsChangeAndEachGetsItsStatus) {
   EXPECT_EQ(progress_.Events.back(), "finish");
 }
 
-TEST_F(MainWindowCoreTest, ADeclinedOverwriteKeepsTheTargetAndCancelStopsTheRun) {
+TEST_F(MainControllerTest, ADeclinedOverwriteKeepsTheTargetAndCancelStopsTheRun) {
   AddFiles({"1.txt", "2.txt", "3.txt", "4.txt", "5.txt"});
   ConvertToLF();
-  core_.SSC().SetValName("%name%-out");
+  core_.Storage().SetValName("%name%-out");
   WriteFile(dir_ / "2-out.txt", "mine");
+  WriteFile(dir_ / "4-out.txt", "mine too");
   progress_.AllowOverwrite = false;
-  progress_.CancelAfter = 3;
-  core_.RunConversion(true, false);
-  EXPECT_EQ(Statuses(), (std::vector<int32_t>{fsModified, fsTargetExists, fsModified, fsNew, fsNew}));
+  // The question about the fourth file is closed: that file keeps its target and the run stops.
+  int asked = 0;
+  progress_.OnAsk = [&] {
+    if (++asked == 2) core_.CancelRun();
+  };
+  Run(true, false);
+  EXPECT_EQ(Statuses(), (std::vector<int32_t>{fsModified, fsTargetExists, fsModified, fsTargetExists, fsNew}));
+  EXPECT_FALSE(FileExists(dir_ / "5-out.txt"));
   EXPECT_EQ(ReadFile(dir_ / "2-out.txt"), "mine");
-  EXPECT_FALSE(FileExists(dir_ / "4-out.txt"));
 }
 
-TEST_F(MainWindowCoreTest, WithoutShowProgressExistingTargetsAreReplacedWithoutAQuestion) {
+TEST_F(MainControllerTest, WithoutShowProgressExistingTargetsAreReplacedWithoutAQuestion) {
   AddFiles({"1.txt"});
   ConvertToLF();
-  core_.SSC().SetValName("%name%-out");
+  core_.Storage().SetValName("%name%-out");
   WriteFile(dir_ / "1-out.txt", "old");
-  core_.RunConversion(false, false);
+  Run(false, false);
   EXPECT_EQ(ReadFile(dir_ / "1-out.txt"), "1.txt\n");
   EXPECT_EQ(std::count(progress_.Events.begin(), progress_.Events.end(), "ask"), 0);
 }
 
-TEST_F(MainWindowCoreTest, AFolderThatVanishesDuringTheRunAffectsOnlyItsFiles) {
+TEST_F(MainControllerTest, AFolderThatVanishesDuringTheRunAffectsOnlyItsFiles) {
   AddFiles({"keep/1.txt", "gone/2.txt", "gone/3.txt", "keep/4.txt"});
   ConvertToLF();
-  core_.SSC().SetValFolder("%folder%/out");
-  progress_.OnCurrent = [this](const std::string& source) {
-    if (source == dir_ / "keep/1.txt") std::filesystem::remove_all(dir_ / "gone");
-  };
-  core_.RunConversion(false, false);
+  core_.Storage().SetValFolder("%folder%/out");
+  // The run waits for the answer about the first file: the folder goes while it waits.
+  WriteFile(dir_ / "keep/out/1-1.txt", "old");
+  progress_.OnAsk = [this] { std::filesystem::remove_all(dir_ / "gone"); };
+  Run(true, false);
   EXPECT_EQ(Statuses(), (std::vector<int32_t>{fsModified, fsSourceNotFound, fsSourceNotFound, fsModified}));
   EXPECT_EQ(ReadFile(dir_ / "keep/out/4-1.txt"), "keep/4.txt\n");
 }
 
-TEST_F(MainWindowCoreTest, TargetsThatCannotBeMadeGetStatusFiveAndKeepTheirSource) {
+TEST_F(MainControllerTest, TargetsThatCannotBeMadeGetStatusFiveAndKeepTheirSource) {
   AddFiles({"1.txt"});
   WriteFile(dir_ / "blocker", "");
   ConvertToLF();
-  core_.SSC().SetValFolder(dir_ / "blocker/out");
-  core_.SSC().SetOptDeleteOriginalFile(true);
-  core_.RunConversion(false, false);
+  core_.Storage().SetValFolder(dir_ / "blocker/out");
+  core_.Storage().SetOptDeleteOriginalFile(true);
+  Run(false, false);
   EXPECT_EQ(Statuses(), std::vector<int32_t>{fsInvalidTargetName});
   EXPECT_EQ(ReadFile(dir_ / "1.txt"), "1.txt\r\n");
 }
 
-TEST_F(MainWindowCoreTest, DeleteAndOpenFollowASuccessfulNewFile) {
+TEST_F(MainControllerTest, DeleteAndOpenFollowASuccessfulNewFile) {
   AddFiles({"1.txt", "2.txt"});
   ConvertToLF();
-  core_.SSC().SetValName("%name%-out");
-  core_.SSC().SetOptDeleteOriginalFile(true);
-  core_.SSC().SetOptOpenFileAfterCreating(true);
-  core_.RunConversion(false, false);
+  core_.Storage().SetValName("%name%-out");
+  core_.Storage().SetOptDeleteOriginalFile(true);
+  core_.Storage().SetOptOpenFileAfterCreating(true);
+  Run(false, false);
   EXPECT_FALSE(FileExists(dir_ / "1.txt"));
   EXPECT_FALSE(FileExists(dir_ / "2.txt"));
   EXPECT_EQ(opened_, (TStrArray{dir_ / "1-out.txt", dir_ / "2-out.txt"}));
 }
 
-TEST_F(MainWindowCoreTest, TargetColumnAndFileCount) {
+TEST_F(MainControllerTest, TargetColumnAndFileCount) {
   EXPECT_EQ(core_.FileCountCaption(), "Files");
   AddFiles({"a.txt", "b.txt"});
   EXPECT_EQ(core_.FileCountCaption(), "Files (2)");
-  core_.SSC().SetValName("%name%-%num%");
+  core_.Storage().SetValName("%name%-%num%");
   EXPECT_EQ(core_.TargetPathPreview(1), dir_ / "b-2.txt");
   EXPECT_EQ(core_.TargetPathPreview(5), "Error");  // a row the list does not have
 }
 
-TEST(MainWindowCoreSplitterTest, StoredPositionIsFittedToTheWindow) {
+TEST(MainControllerSplitterTest, StoredPositionIsFittedToTheWindow) {
   EXPECT_EQ(FitSplitterPosition(100, 1212), 650);
   EXPECT_EQ(FitSplitterPosition(800, 1212), 800);
   EXPECT_EQ(FitSplitterPosition(1000, 1212), 932);
