@@ -43,6 +43,8 @@ class TBatchReport final : public IConversionProgress {
 
   void Start(int32_t fileCount, bool showProgress) override;
   bool Canceled() override;
+  // A signal may be seen a file or two late; waiting for the report before every file costs more.
+  [[nodiscard]] bool FollowsEachFile() const override { return false; }
   void FileDone(int32_t row, const std::string& source, const std::string& target, int32_t status) override;
 
   void PrintSummary();

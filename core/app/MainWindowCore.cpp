@@ -1,17 +1,16 @@
 #include "core/app/MainWindowCore.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
 
-#include "core/app/ConversionRun.h"
+#include "core/app/ConversionTask.h"
 #include "core/app/OpenWithDefaultApp.h"
+#include "core/base/TextTable.h"
 #include "core/engine/EncodingCatalogue.h"
 #include "core/engine/LineBreaks.h"
-#include "core/base/TextTable.h"
 
 namespace kalvora {
 
@@ -92,9 +91,15 @@ void Require(const TSCAddResult& result) {
   std::abort();
 }
 
-bool FileExists(const std::string& path) {
-  struct stat st {};
-  return stat(path.c_str(), &st) == 0;
+// How long waiting for a run goes without looking at the progress's cancel request.
+constexpr std::chrono::milliseconds kCancelPoll{10};
+
+// Until the list gives its items ids of their own, an item's id is its index + 1 (0 means none).
+TItemId ItemIdOfIndex(int32_t index) {
+  return static_cast<TItemId>(index) + 1;
+}
+int32_t IndexOfItemId(TItemId id) {
+  return static_cast<int32_t>(id - 1);
 }
 
 std::string AsciiLower(std::string_view text) {
@@ -287,61 +292,79 @@ TConvertCommand TMainWindowCore::ConvertCommand(int32_t selectedCount) const {
 
 void TMainWindowCore::RunConversion(bool showProgress, bool onlySelected,
                                     const std::vector<bool>& selectedItems) {
-  const int32_t count = fileList_.GetCount();
-  const auto selected = [&](int32_t index) {
-    return static_cast<size_t>(index) < selectedItems.size() && selectedItems[index];
-  };
-  int32_t fileCount = count;
+  int32_t fileCount = fileList_.GetCount();
   if (onlySelected)
     fileCount = static_cast<int32_t>(std::count(selectedItems.begin(), selectedItems.end(), true));
   if (Progress != nullptr) Progress->Start(fileCount, showProgress);
   ApplyOptionsToConverter();
+  TRunPlan plan = MakePlan(onlySelected, selectedItems, false);
+  plan.AskBeforeOverwrite = showProgress && Progress != nullptr;
+  RunToEnd(std::move(plan));
+  if (Progress != nullptr) Progress->Finish();
+}
+
+TRunPlan TMainWindowCore::MakePlan(bool onlySelected, const std::vector<bool>& selectedItems, bool dryRun) {
+  const int32_t count = fileList_.GetCount();
+  TRunPlan plan;
+  plan.Options = converter_.Options();
+  plan.DryRun = dryRun;
   ssc_.FileInfoFileCount = count;
   const int32_t textTestFrom = fileListAdapter_.DeferredTextTestFrom();
-
-  TConversionRun run(
-      converter_,
-      [this](const TConversionJob& job, int32_t status) {
-        fileList_.SetStatus(job.Row, status);
-        if (Progress != nullptr) Progress->FileDone(job.Row, job.Source, job.Target, status);
-      },
-      [this](const std::string& path) {
-        if (OnOpenFile) OnOpenFile(path);
-      });
   for (int32_t i = 0; i < count; ++i) {
-    if (Progress != nullptr && Progress->Canceled()) break;
-    if (onlySelected && !selected(i)) continue;
+    if (onlySelected && (static_cast<size_t>(i) >= selectedItems.size() || !selectedItems[i])) continue;
     TConversionJob job;
-    job.Row = i;
+    job.Item = ItemIdOfIndex(i);
     job.Source = fileList_.GetFileName(i);
     ssc_.FileInfoFileNumber = i + 1;
-    const bool haveTarget = ssc_.GetTargetFilePath(job.Source, job.Target, true) && !job.Target.empty();
-    if (!haveTarget) job.Target.clear();
-    if (Progress != nullptr) Progress->SetCurrentFiles(job.Source, job.Target);
+    if (!ssc_.GetTargetFilePath(job.Source, job.Target, !dryRun)) job.Target.clear();
     job.DeleteSource = ssc_.OptDeleteOriginalFile() && job.Target != job.Source;
     job.OpenTarget = ssc_.OptOpenFileAfterCreating();
     job.TextFilesOnly = textTestFrom >= 0 && i >= textTestFrom;
-
-    int32_t status = fsNew;
-    if (!haveTarget) {
-      status = fsInvalidTargetName;
-    } else if (showProgress && Progress != nullptr) {
-      // The questions need the facts first: a missing source is reported before any question.
-      if (!FileExists(job.Source)) {
-        status = fsSourceNotFound;
-      } else if (FileExists(job.Target) && !Progress->ConfirmOverwrite(job.Target)) {
-        status = fsTargetExists;
-      }
-    }
-    if (status == fsNew) {
-      run.Convert(std::move(job));
-    } else {
-      fileList_.SetStatus(i, status);
-      if (Progress != nullptr) Progress->FileDone(i, job.Source, job.Target, status);
-    }
+    plan.Jobs.push_back(std::move(job));
   }
-  run.Flush();
-  if (Progress != nullptr) Progress->Finish();
+  return plan;
+}
+
+void TMainWindowCore::RunToEnd(TRunPlan plan) {
+  const bool dryRun = plan.DryRun;
+  // A queue of its own: waiting here runs nothing but the run's events.
+  TQueuedUiDispatcher dispatcher;
+  TConversionTask task(dispatcher);
+  task.Paced = Progress != nullptr && Progress->FollowsEachFile();
+  task.OnFileStarted = [&](const TConversionJob& job) {
+    if (Progress == nullptr) return;
+    if (Progress->Canceled()) return task.Cancel();
+    Progress->SetCurrentFiles(job.Source, job.Target);
+  };
+  task.OnConfirmOverwrite = [&](const std::string& target) {
+    if (Progress == nullptr) return true;
+    const bool yes = Progress->ConfirmOverwrite(target);
+    // Closing the question cancels: the file is not overwritten and the run ends.
+    if (Progress->Canceled()) task.Cancel();
+    return yes;
+  };
+  task.OnStatus = [&](const TConversionJob& job, int32_t status) {
+    const int32_t index = IndexOfItemId(job.Item);
+    if (!dryRun) fileList_.SetStatus(index, status);
+    if (Progress != nullptr) Progress->FileDone(index, job.Source, job.Target, status);
+  };
+  task.OnOpenFile = [this](const std::string& path) {
+    if (OnOpenFile) OnOpenFile(path);
+  };
+  task.OnPlanned = [this](const TConversionJob& job, uint32_t codePage, bool bom, uint32_t lineBreak) {
+    if (BatchReport == nullptr) return;
+    const std::string details =
+        GetCodePageIsoNameWithBOM(codePage, bom) + ", " +
+        (lineBreak == lbNone ? std::string("no line break") : GetLineBreakIsoName(lineBreak));
+    BatchReport->Planned(IndexOfItemId(job.Item), job.Source, job.Target, details);
+  };
+  bool finished = false;
+  task.OnFinished = [&finished](bool) { finished = true; };
+  task.Start(std::move(plan));
+  while (!finished) {
+    dispatcher.WaitAndProcess(kCancelPoll);
+    if (!finished && Progress != nullptr && Progress->Canceled()) task.Cancel();
+  }
 }
 
 std::string TMainWindowCore::TargetPathPreview(int32_t index) {
@@ -443,33 +466,9 @@ void TMainWindowCore::SPBatchProcess(const TStrArray&, const TStrArray&, const T
 }
 
 void TMainWindowCore::PlanConversion() {
-  TBatchReport& report = *BatchReport;
-  const int32_t count = fileList_.GetCount();
-  report.Start(count, false);
+  BatchReport->Start(fileList_.GetCount(), false);
   ApplyOptionsToConverter();
-  ssc_.FileInfoFileCount = count;
-  const int32_t textTestFrom = fileListAdapter_.DeferredTextTestFrom();
-  std::string scratch;
-  for (int32_t i = 0; i < count && !report.Canceled(); ++i) {
-    const std::string source = fileList_.GetFileName(i);
-    ssc_.FileInfoFileNumber = i + 1;
-    std::string target;
-    if (!ssc_.GetTargetFilePath(source, target, false) || target.empty()) {
-      report.FileDone(i, source, {}, fsInvalidTargetName);
-    } else if (!converter_.LoadFromFile(source)) {
-      report.FileDone(
-          i, source, target,
-          converter_.LastLoadAccess() == TFileAccess::Missing ? fsSourceNotFound : fsLoadingFailed);
-    } else if (textTestFrom >= 0 && i >= textTestFrom && LoadedFileIsBinary(converter_, scratch)) {
-      report.FileDone(i, source, target, fsNew);
-    } else {
-      const uint32_t lineBreak = converter_.DetectedLineBreak();
-      const std::string details =
-          GetCodePageIsoNameWithBOM(converter_.DetectedCodePage(), converter_.DetectedBOM()) + ", " +
-          (lineBreak == lbNone ? std::string("no line break") : GetLineBreakIsoName(lineBreak));
-      report.Planned(i, source, target, details);
-    }
-  }
+  RunToEnd(MakePlan(false, {}, true));
 }
 
 }  // namespace kalvora

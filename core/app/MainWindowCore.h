@@ -5,11 +5,11 @@
 // and handles the batch run the program object starts. The GUI's main window holds one and
 // forwards its handlers here; batch mode (BatchMode.h) uses one without any window.
 //
-// A conversion run asks the storage options for every target (creating its folder), converts each
-// file through a TConversionRun (ConversionRun.h) and stores each final status in the file list.
-// The progress object, when set, follows the run: with show progress it is the dialog that also
-// asks before an existing target is replaced; without, existing targets are replaced.
-// User-interface thread only.
+// A conversion run asks the storage options for every target (creating its folder) to make the
+// run's plan, converts the files on a TConversionTask (ConversionTask.h) and waits for it, storing
+// each final status in the file list. The progress object, when set, follows the run: with show
+// progress it is the dialog that also asks before an existing target is replaced; without, existing
+// targets are replaced. User-interface thread only.
 #pragma once
 
 #include <cstdint>
@@ -21,10 +21,11 @@
 #include "core/app/BatchReport.h"
 #include "core/app/ComponentAdapters.h"
 #include "core/app/ConversionProgress.h"
+#include "core/app/RunPlan.h"
 #include "core/common/Environment.h"
+#include "core/common/UiDispatcher.h"
 #include "core/engine/TextConverterObjects.h"
 #include "core/filelist/FileList.h"
-#include "core/common/UiDispatcher.h"
 #include "core/frame/ProgramObject.h"
 #include "core/options/SettingsContainer.h"
 #include "core/output/SaveSettingsContainer.h"
@@ -109,6 +110,11 @@ class TMainWindowCore {
   // start because its output options say something the user did not ask for.
   bool CheckBatchArguments(const TStrArray& parameters, TKeyValueArrayObj& keyValues);
   void PlanConversion();
+  // The plan over all items, or over the selected ones; a dry run's plan makes no folder.
+  [[nodiscard]] TRunPlan MakePlan(bool onlySelected, const std::vector<bool>& selectedItems, bool dryRun);
+  // Runs the plan on a conversion task and returns when it is over, handing its events to the list
+  // and the progress object.
+  void RunToEnd(TRunPlan plan);
   // The output names count files (%num%, %0num%, %abs%).
   [[nodiscard]] bool PatternsNumberFiles() const;
 

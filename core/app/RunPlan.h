@@ -30,6 +30,8 @@ struct TRunPlan {
   // Ask before an existing target other than the source is replaced (the window's run with its
   // progress dialog); otherwise existing targets are replaced.
   bool AskBeforeOverwrite = false;
+  // Detect each file and report what would be done with it; nothing is written, no folder made.
+  bool DryRun = false;
 };
 
 }  // namespace kalvora
