@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cstddef>
 #include <exception>
 #include <optional>
 #include <utility>
@@ -118,7 +119,10 @@ class TConversionTask::TWorker {
       if (TargetIsAnotherExistingFile(job) && !ConfirmOverwrite(job.Target))
         return Status(job, fsTargetExists);
     }
+    const size_t pending = run_.PendingCount();
     run_.Convert(job);
+    // A group was stored: its statuses are news worth posting at once.
+    if (run_.PendingCount() < pending) events_.Flush();
   }
 
   void Plan(const TConversionJob& job) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "core/app/ConversionRun.h"
+#include "tests/app/TemporaryFiles.h"
 #include "tests/convert/ChildProcess.h"
 #include "tests/support/TempDir.h"
 
@@ -11,15 +12,10 @@ namespace kalvora {
 namespace {
 
 using test::FileExists;
+using test::NoTemporaryFilesIn;
 using test::ReadFile;
 using test::TempDir;
 using test::WriteFile;
-
-bool NoTemporaryFilesIn(const std::string& folder) {
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
-    if (entry.path().filename().string().find(".kvtmp-") != std::string::npos) return false;
-  return true;
-}
 
 class ConversionRunTest : public testing::Test {
  protected:
