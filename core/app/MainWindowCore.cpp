@@ -360,7 +360,7 @@ void TMainWindowCore::RunToEnd(TRunPlan plan) {
   };
   bool finished = false;
   task.OnFinished = [&finished](bool) { finished = true; };
-  task.Start(std::move(plan));
+  if (!task.Start(std::move(plan))) return;
   while (!finished) {
     dispatcher.WaitAndProcess(kCancelPoll);
     if (!finished && Progress != nullptr && Progress->Canceled()) task.Cancel();

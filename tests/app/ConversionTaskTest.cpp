@@ -209,6 +209,9 @@ TEST_F(ConversionTaskTest, AFileThatExhaustsMemoryFailsAloneAndTheRunGoesOn) {
   // The text-file test decodes a whole UTF-16 source: 48 MiB of "é" need 48 MiB of UTF-8, more
   // than a child process limited to 32 MiB of data beyond what it uses may have. The source itself
   // is mapped, which the data limit does not count.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer's allocator ends the process instead of failing the allocation";
+#endif
   constexpr int kChildSkip = 77;
   constexpr long kRoom = 32L << 20;
   constexpr size_t kNeed = size_t{48} << 20;
