@@ -4,20 +4,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 #include "core/engine/EncodingDetection.h"
 #include "core/engine/TextCodecs.h"
+#include "core/common/TextRules.h"
 
 namespace kalvora {
 
 namespace {
-
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
 
 // One folder per file system among the given ones, and for each folder the index of its entry.
 struct TFileSystems {
@@ -40,8 +36,8 @@ struct TFileSystems {
   }
 };
 
-}  // namespace
-
+// The text-file test (IsBinaryFile) on the file the converter loaded last, without reading it again.
+// scratch is reused for the decoded text.
 bool LoadedFileIsBinary(const TTextConverterObj& converter, std::string& scratch) {
   const std::string_view bytes = converter.SourceBytes();
   const uint32_t codePage = converter.DetectedCodePage();
@@ -50,6 +46,8 @@ bool LoadedFileIsBinary(const TTextConverterObj& converter, std::string& scratch
   DecodeBytes(bytes, codePage, scratch);
   return IsBinaryText(scratch);
 }
+
+}  // namespace
 
 TConversionRun::TConversionRun(TTextConverterObj& converter, TStatusEvent onStatus, TOpenEvent onOpen)
     : converter_(converter), onStatus_(std::move(onStatus)), onOpen_(std::move(onOpen)) {}
@@ -74,16 +72,30 @@ void TConversionRun::DeleteSourceOf(const TConversionJob& job) const {
   unlink(job.Source.c_str());
 }
 
+std::optional<int32_t> TConversionRun::Load(const TConversionJob& job) try {
+  if (!converter_.LoadFromFile(job.Source))
+    return converter_.LastLoadAccess() == TFileAccess::Missing ? fsSourceNotFound : fsLoadingFailed;
+  if (job.TextFilesOnly && LoadedFileIsBinary(converter_, scratch_)) return fsNew;
+  return std::nullopt;
+} catch (const std::exception&) {
+  // The text test decodes the whole file: a huge one may not fit in memory.
+  return fsProcessingFailed;
+}
+
 void TConversionRun::Convert(TConversionJob job) {
   if (MeetsPending(job)) Flush();
-  if (!converter_.LoadFromFile(job.Source)) {
-    Finish(job, converter_.LastLoadAccess() == TFileAccess::Missing ? fsSourceNotFound : fsLoadingFailed);
+  if (const std::optional<int32_t> status = Load(job)) {
+    Finish(job, *status);
     return;
   }
-  if (job.TextFilesOnly && LoadedFileIsBinary(converter_, scratch_)) {
-    Finish(job, fsNew);
-    return;
+  Store(job);
+  if (!pending_.empty() && (pending_.size() >= groupFiles_ || pendingBytes_ >= MaxGroupBytes)) {
+    Flush();
+    groupFiles_ = std::min(2 * groupFiles_, MaxGroupFiles);
   }
+}
+
+void TConversionRun::Store(TConversionJob& job) try {
   auto pending = std::make_unique<TPending>();
   int32_t status = converter_.WriteToFile(job.Target, pending->File);
   if (status == fsSavingFailed && !pending_.empty()) {
@@ -115,28 +127,36 @@ void TConversionRun::Convert(TConversionJob job) {
   pendingPaths_.insert(job.Source);
   pendingPaths_.insert(job.Target);
   pendingPaths_.insert(pending->File.FinalPath());
+  pending_.reserve(pending_.size() + 1);
+  // Nothing below throws: the job stays whole for the handler until it joins the group.
   pendingBytes_ += converter_.SourceBytes().size();
   pending->Job = std::move(job);
   pending_.push_back(std::move(pending));
   if (groupFiles_ == 0) groupFiles_ = std::min(FirstGroupFiles, MaxGroupFiles);
-  if (pending_.size() >= groupFiles_ || pendingBytes_ >= MaxGroupBytes) {
-    Flush();
-    groupFiles_ = std::min(2 * groupFiles_, MaxGroupFiles);
-  }
+} catch (const std::exception&) {
+  // Out of memory while the text was converted and written; the unwinding removed the file.
+  Finish(job, fsSavingFailed);
 }
 
 void TConversionRun::Flush() {
   if (pending_.empty()) return;
+  // Taken out first: whatever throws below, the run keeps no half-flushed group, and the files not
+  // yet committed are removed on the way out.
+  const std::vector<std::unique_ptr<TPending>> group = std::move(pending_);
+  pending_.clear();
+  pendingPaths_.clear();
+  pendingBytes_ = 0;
+
   TFileSystems fileSystems;
   std::vector<size_t> fileSystemOf;
-  fileSystemOf.reserve(pending_.size());
-  for (const auto& pending : pending_)
+  fileSystemOf.reserve(group.size());
+  for (const auto& pending : group)
     fileSystemOf.push_back(fileSystems.IndexOf(FolderOf(pending->File.FinalPath())));
   fileSystems.SyncAll();
 
   bool anyDeletion = false;
-  for (size_t i = 0; i < pending_.size(); ++i) {
-    TPending& pending = *pending_[i];
+  for (size_t i = 0; i < group.size(); ++i) {
+    TPending& pending = *group[i];
     if (!fileSystems.Synced[fileSystemOf[i]]) {
       pending.File.Abort();
       pending.Status = fsSavingFailed;
@@ -148,17 +168,14 @@ void TConversionRun::Flush() {
   // The renames must be durable before a source goes.
   if (anyDeletion) fileSystems.SyncAll();
 
-  for (size_t i = 0; i < pending_.size(); ++i) {
-    const TPending& pending = *pending_[i];
+  for (size_t i = 0; i < group.size(); ++i) {
+    const TPending& pending = *group[i];
     if (IsSuccessStatus(pending.Status)) {
       if (pending.Job.DeleteSource && fileSystems.Synced[fileSystemOf[i]]) DeleteSourceOf(pending.Job);
       if (pending.Job.OpenTarget && onOpen_) onOpen_(pending.Job.Target);
     }
     Finish(pending.Job, pending.Status);
   }
-  pending_.clear();
-  pendingPaths_.clear();
-  pendingBytes_ = 0;
 }
 
 void TConversionRun::Abandon() {

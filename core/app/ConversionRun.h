@@ -12,37 +12,27 @@
 // cannot be written while a group is pending is tried once more after the group is flushed, since
 // the group's renames free the space of the contents they replace.
 //
+// A file whose conversion throws (out of memory on a huge file) fails alone: status 8 when it
+// happened while its source was loaded and tested, 9 while it was written; its temporary file goes.
+//
 // Abandon (also the destructor) removes every pending temporary file and reports nothing for those
-// rows. User-interface thread only; one run at a time per converter.
+// files. One thread at a time; one run at a time per converter.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
+#include "core/app/RunPlan.h"
 #include "core/common/SafeSave.h"
 #include "core/engine/TextConverterObjects.h"
 
 namespace kalvora {
-
-struct TConversionJob {
-  int32_t Row = 0;
-  std::string Source;
-  std::string Target;
-  bool DeleteSource = false;
-  bool OpenTarget = false;
-  // The file is converted only when it is a text file; otherwise it is left alone and reported with
-  // status 0 (not processed).
-  bool TextFilesOnly = false;
-};
-
-// The text-file test (IsBinaryFile) on the file the converter loaded last, without reading it again.
-// scratch is reused for the decoded text.
-bool LoadedFileIsBinary(const TTextConverterObj& converter, std::string& scratch);
 
 class TConversionRun {
  public:
@@ -61,6 +51,9 @@ class TConversionRun {
   size_t MaxGroupFiles = 4096;
   size_t MaxGroupBytes = size_t{64} << 20;
 
+  // Loads the job's source and applies the text-file test: nullopt when the file is to be
+  // converted, else the status it ends with (4, 7, 8, or 0 for no text file).
+  [[nodiscard]] std::optional<int32_t> Load(const TConversionJob& job);
   void Convert(TConversionJob job);
   void Flush();
   void Abandon();
@@ -74,6 +67,8 @@ class TConversionRun {
   };
 
   [[nodiscard]] bool MeetsPending(const TConversionJob& job) const;
+  // Writes the loaded source to the job's target; the file joins the pending group or is finished.
+  void Store(TConversionJob& job);
   void Finish(const TConversionJob& job, int32_t status);
   void DeleteSourceOf(const TConversionJob& job) const;
 

@@ -72,7 +72,7 @@ bool TMainController::StartRun(bool showProgress, bool onlySelected, const std::
   run_->OnFileStarted = [this](const TConversionJob& job) {
     if (Progress != nullptr) Progress->SetCurrentFiles(job.Source, job.Target);
   };
-  run_->ConfirmOverwrite = [this](const std::string& target) {
+  run_->OnConfirmOverwrite = [this](const std::string& target) {
     return Progress == nullptr || Progress->ConfirmOverwrite(target);
   };
   run_->OnStatus = [this](const TConversionJob& job, int32_t status) {

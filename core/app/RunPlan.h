@@ -17,12 +17,12 @@ struct TConversionJob {
   TItemId Item = kNoItem;
   std::string Source;
   std::string Target;  // empty when no target could be built: the job fails with status 5
-  bool CreateTargetFolder = true;  // a missing target folder is created when the file gets to it
   bool DeleteSource = false;
   bool OpenTarget = false;
   // The file is converted only when it is a text file; otherwise it is left alone and reported with
   // status 0 (not processed).
   bool TextFilesOnly = false;
+  bool CreateTargetFolder = true;  // a missing target folder is created when the file gets to it
 };
 
 struct TRunPlan {
@@ -31,7 +31,7 @@ struct TRunPlan {
   // Ask before an existing target other than the source is replaced (the window's run with its
   // progress dialog); otherwise existing targets are replaced.
   bool AskBeforeOverwrite = false;
-  // Detect each file and report what would be done; write nothing.
+  // Detect each file and report what would be done with it; nothing is written, no folder made.
   bool DryRun = false;
 };
 

@@ -6,9 +6,10 @@ TBackgroundTask::TBackgroundTask(IUiDispatcher& dispatcher)
     : dispatcher_(dispatcher), life_(std::make_shared<TUiCallGate>(dispatcher)) {}
 
 TBackgroundTask::~TBackgroundTask() {
+  // The stop first: work that a closing gate releases from RunSync must find it set.
+  if (stop_) stop_->store(true);
   life_->Close();
   if (gate_) gate_->Close();
-  if (stop_) stop_->store(true);
   if (thread_.joinable()) thread_.join();
 }
 
@@ -34,7 +35,10 @@ void TBackgroundTask::RequestStop() {
 void TBackgroundTask::Finish() {
   if (thread_.joinable()) thread_.join();
   running_ = false;
-  if (onFinished_) onFinished_();
+  // Taken out first: the handler may start the next work, which sets a new one, or destroy this.
+  const std::function<void()> finished = std::move(onFinished_);
+  onFinished_ = nullptr;
+  if (finished) finished();
 }
 
 }  // namespace kalvora

@@ -1,4 +1,5 @@
 #include "core/common/SafeSave.h"
+#include "core/common/TextRules.h"
 
 #include <fcntl.h>
 #include <sys/random.h>
@@ -29,13 +30,6 @@ void IgnoreFileSizeSignal() {
     return true;
   }();
   (void)ignored;
-}
-
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
 }
 
 std::string_view NameOf(const std::string& path) {

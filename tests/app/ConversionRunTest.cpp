@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "core/app/ConversionRun.h"
+#include "tests/app/TemporaryFiles.h"
 #include "tests/convert/ChildProcess.h"
 #include "tests/support/TempDir.h"
 
@@ -11,34 +12,29 @@ namespace kalvora {
 namespace {
 
 using test::FileExists;
+using test::NoTemporaryFilesIn;
 using test::ReadFile;
 using test::TempDir;
 using test::WriteFile;
-
-bool NoTemporaryFilesIn(const std::string& folder) {
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
-    if (entry.path().filename().string().find(".kvtmp-") != std::string::npos) return false;
-  return true;
-}
 
 class ConversionRunTest : public testing::Test {
  protected:
   ConversionRunTest()
       : run_(
             converter_,
-            [this](const TConversionJob& job, int32_t status) { done_.emplace_back(job.Row, status); },
+            [this](const TConversionJob& job, int32_t status) { done_.emplace_back(job.Item, status); },
             [this](const std::string& path) { opened_.push_back(path); }) {
     converter_.LineBreakWrite = lbLF;
   }
 
-  TConversionJob Job(int32_t row, std::string_view source, std::string_view target, bool deleteSource = false,
-                     bool open = false) {
-    return {row, dir_ / source, dir_ / target, deleteSource, open};
+  TConversionJob Job(TItemId item, std::string_view source, std::string_view target,
+                     bool deleteSource = false, bool open = false) {
+    return {item, dir_ / source, dir_ / target, deleteSource, open};
   }
 
   TempDir dir_;
   TTextConverterObj converter_;
-  std::vector<std::pair<int32_t, int32_t>> done_;
+  std::vector<std::pair<TItemId, int32_t>> done_;
   TStrArray opened_;
   TConversionRun run_;
 };
@@ -52,7 +48,7 @@ TEST_F(ConversionRunTest, ReplacedFilesWaitForTheGroupThenAllArrive) {
   EXPECT_TRUE(done_.empty());
   EXPECT_EQ(ReadFile(dir_ / "a.txt"), "a\r\n");  // still the old content
   run_.Flush();
-  EXPECT_EQ(done_, (std::vector<std::pair<int32_t, int32_t>>{{0, fsModified}, {1, fsModified}}));
+  EXPECT_EQ(done_, (std::vector<std::pair<TItemId, int32_t>>{{0, fsModified}, {1, fsModified}}));
   EXPECT_EQ(ReadFile(dir_ / "a.txt"), "a\n");
   EXPECT_EQ(ReadFile(dir_ / "b.txt"), "b\n");
   EXPECT_EQ(opened_, TStrArray{dir_ / "b.txt"});
@@ -63,7 +59,7 @@ TEST_F(ConversionRunTest, NewFilesThatDeleteNothingArriveAtOnce) {
   WriteFile(dir_ / "a.txt", "a\r\n");
   run_.Convert(Job(0, "a.txt", "out/a.txt", false, true));
   EXPECT_EQ(run_.PendingCount(), 0u);
-  EXPECT_EQ(done_, (std::vector<std::pair<int32_t, int32_t>>{{0, fsModified}}));
+  EXPECT_EQ(done_, (std::vector<std::pair<TItemId, int32_t>>{{0, fsModified}}));
   EXPECT_EQ(ReadFile(dir_ / "out/a.txt"), "a\n");
   EXPECT_EQ(opened_, TStrArray{dir_ / "out/a.txt"});
 }
@@ -107,7 +103,7 @@ TEST_F(ConversionRunTest, SourcesAreDeletedOnlyWhenTheTargetIsAnotherStoredFile)
   EXPECT_EQ(ReadFile(dir_ / "same.txt"), "s\n");  // written through the link, so it is the target
   EXPECT_EQ(ReadFile(dir_ / "failing.txt"), "f\r\n");
   // The failed save flushed the pending group before its second try.
-  EXPECT_EQ(done_, (std::vector<std::pair<int32_t, int32_t>>{
+  EXPECT_EQ(done_, (std::vector<std::pair<TItemId, int32_t>>{
                        {0, fsModified}, {1, fsModified}, {2, fsSavingFailed}}));
 }
 
@@ -115,7 +111,7 @@ TEST_F(ConversionRunTest, SourcesThatCannotBeReadGetTheirStatusAtOnce) {
   std::filesystem::create_directories(dir_ / "folder.txt");
   run_.Convert(Job(0, "missing.txt", "missing.txt"));
   run_.Convert(Job(1, "folder.txt", "out.txt"));
-  EXPECT_EQ(done_, (std::vector<std::pair<int32_t, int32_t>>{{0, fsSourceNotFound}, {1, fsLoadingFailed}}));
+  EXPECT_EQ(done_, (std::vector<std::pair<TItemId, int32_t>>{{0, fsSourceNotFound}, {1, fsLoadingFailed}}));
 }
 
 TEST_F(ConversionRunTest, AbandonRollsBackThePendingGroup) {
@@ -157,7 +153,7 @@ TEST_F(ConversionRunTest, AGroupLargerThanTheDescriptorLimitIsWritten) {
       run_.Convert(Job(i, name, name));
     }
     run_.Flush();
-    for (const auto& [row, status] : done_)
+    for (const auto& [item, status] : done_)
       if (status != fsModified) return 1;
     return done_.size() == kFiles ? 0 : 1;
   });

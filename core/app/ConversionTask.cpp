@@ -1,0 +1,181 @@
+#include "core/app/ConversionTask.h"
+
+#include <sys/stat.h>
+
+#include <cstddef>
+#include <exception>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "core/app/ConversionRun.h"
+#include "core/common/Folders.h"
+#include "core/common/TextRules.h"
+#include "core/engine/TextConverterObjects.h"
+
+namespace kalvora {
+
+namespace {
+
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0;
+}
+
+// Writing back into the source replaces nothing the user has not chosen to replace.
+bool TargetIsAnotherExistingFile(const TConversionJob& job) {
+  struct stat target {};
+  if (stat(job.Target.c_str(), &target) != 0) return false;
+  struct stat source {};
+  return stat(job.Source.c_str(), &source) != 0 || source.st_dev != target.st_dev ||
+         source.st_ino != target.st_ino;
+}
+
+}  // namespace
+
+// Everything of one run that lives on the task's thread.
+class TConversionTask::TWorker {
+ public:
+  TWorker(TConversionTask& owner, const TTaskContext& context, const std::atomic<bool>& cancel, bool paced)
+      : owner_(owner),
+        context_(context),
+        cancel_(cancel),
+        paced_(paced),
+        events_(context,
+                [](std::vector<TEvent>& batch) {
+                  for (TEvent& event : batch) event();
+                }),
+        run_(
+            converter_, [this](const TConversionJob& job, int32_t status) { Status(job, status); },
+            [this](const std::string& path) {
+              Post([&owner = owner_, path] {
+                if (owner.OnOpenFile) owner.OnOpenFile(path);
+              });
+            }) {}
+
+  // Whether the run stopped before its last job.
+  bool Run(const TRunPlan& plan) {
+    converter_.SetOptions(plan.Options);
+    bool stopped = false;
+    for (const TConversionJob& job : plan.Jobs) {
+      if (!Begin(job)) {
+        stopped = true;
+        break;
+      }
+      if (plan.DryRun) {
+        Plan(job);
+      } else {
+        Convert(job, plan.AskBeforeOverwrite);
+      }
+    }
+    // Nobody hears of the group any more once the owner is gone: it is rolled back, not stored.
+    if (context_.StopRequested()) {
+      run_.Abandon();
+    } else {
+      run_.Flush();
+    }
+    return stopped;
+  }
+
+  void Post(std::function<void()> event) { events_.Add(std::move(event)); }
+
+ private:
+  using TEvent = std::function<void()>;
+
+  [[nodiscard]] bool Stopping() const {
+    return cancel_.load(std::memory_order_relaxed) || context_.StopRequested();
+  }
+
+  // Announces the job; false when the run stops before it.
+  bool Begin(const TConversionJob& job) {
+    if (Stopping()) return false;
+    const auto started = [&owner = owner_, job] {
+      if (owner.OnFileStarted) owner.OnFileStarted(job);
+    };
+    if (!paced_) {
+      Post(started);
+      return true;
+    }
+    events_.Flush();
+    return context_.RunSync(started) && !Stopping();
+  }
+
+  void Status(const TConversionJob& job, int32_t status) {
+    Post([&owner = owner_, job, status] {
+      if (owner.OnStatus) owner.OnStatus(job, status);
+    });
+  }
+
+  bool ConfirmOverwrite(const std::string& target) {
+    events_.Flush();  // the question follows what was reported before it
+    bool yes = false;
+    context_.RunSync([&] { yes = owner_.OnConfirmOverwrite && owner_.OnConfirmOverwrite(target); });
+    return yes;
+  }
+
+  void Convert(const TConversionJob& job, bool ask) {
+    if (job.Target.empty()) return Status(job, fsInvalidTargetName);
+    if (job.CreateTargetFolder && !EnsureFolder(FolderOf(job.Target))) return Status(job, fsInvalidTargetName);
+    if (ask) {
+      // The facts first: a missing source is reported before any question.
+      if (!Exists(job.Source)) return Status(job, fsSourceNotFound);
+      if (TargetIsAnotherExistingFile(job) && !ConfirmOverwrite(job.Target))
+        return Status(job, fsTargetExists);
+    }
+    const size_t pending = run_.PendingCount();
+    run_.Convert(job);
+    // A group was stored: its statuses are news worth posting at once.
+    if (run_.PendingCount() < pending) events_.Flush();
+  }
+
+  void Plan(const TConversionJob& job) {
+    if (job.Target.empty()) return Status(job, fsInvalidTargetName);
+    if (const std::optional<int32_t> status = run_.Load(job)) return Status(job, *status);
+    Post([&owner = owner_, job, codePage = converter_.DetectedCodePage(), bom = converter_.DetectedBOM(),
+          lineBreak = converter_.DetectedLineBreak()] {
+      if (owner.OnPlanned) owner.OnPlanned(job, codePage, bom, lineBreak);
+    });
+  }
+
+  TConversionTask& owner_;  // only for the events, which run on the user-interface thread
+  const TTaskContext& context_;
+  const std::atomic<bool>& cancel_;
+  bool paced_;
+  TBatchPoster<TEvent> events_;
+  TTextConverterObj converter_;
+  TConversionRun run_;  // uses the converter and the events, so it goes first
+};
+
+TConversionTask::TConversionTask(IUiDispatcher& dispatcher) : task_(dispatcher) {}
+
+bool TConversionTask::Start(TRunPlan plan) {
+  if (task_.Running()) return false;
+  auto cancel = std::make_shared<std::atomic<bool>>(false);
+  const bool paced = Paced;
+  const bool started = task_.Start(
+      [this, plan = std::move(plan), cancel, paced](const TTaskContext& context) {
+        bool stopped = true;
+        try {
+          TWorker worker(*this, context, *cancel, paced);
+          stopped = worker.Run(plan);
+          worker.Post([this, stopped] { canceled_ = stopped; });
+        } catch (const std::exception&) {
+          // Only the events can throw here (no memory left to report them): the run ends, and
+          // every file it did not report on is as it was or completely written.
+          context.Post([this] { canceled_ = true; });
+        }
+      },
+      [this] {
+        // A local copy, since the handler may destroy the task.
+        const auto finished = OnFinished;
+        if (finished) finished(canceled_);
+      });
+  if (started) cancel_ = std::move(cancel);
+  return started;
+}
+
+void TConversionTask::Cancel() {
+  if (cancel_) cancel_->store(true, std::memory_order_relaxed);
+}
+
+}  // namespace kalvora

@@ -1,0 +1,72 @@
+// TConversionTask: a conversion run in the background. It takes a snapshot of the plan; its thread
+// owns a text converter set to the plan's options and a TConversionRun (ConversionRun.h), and never
+// touches the file list: every event goes to the user-interface thread carrying the job, whose item
+// id finds the row whatever was sorted or removed meanwhile. Events keep the order in which the run
+// produces them and may arrive in batches.
+//
+// For each job: no target gives status 5; with AskBeforeOverwrite a missing source gives 4 before
+// any question, and an existing target other than the source is replaced only when
+// OnConfirmOverwrite, asked on the user-interface thread while the worker waits, says yes (else 6).
+// A dry run detects each file and reports it through OnPlanned (or a status when it would not be
+// converted) and writes nothing.
+//
+// Cancel stops after the file in hand: the pending group is still stored and reported, and jobs not
+// begun get no status. Destroying the task during a run stops it the same way but rolls the pending
+// group back instead (no temporary file stays, nothing more is reported) and joins the thread.
+//
+// User-interface thread only; the events run there. An event must not destroy the task, except
+// OnFinished.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/app/RunPlan.h"
+#include "core/common/BackgroundTask.h"
+#include "core/common/UiDispatcher.h"
+
+namespace kalvora {
+
+class TConversionTask {
+ public:
+  explicit TConversionTask(IUiDispatcher& dispatcher);
+  TConversionTask(const TConversionTask&) = delete;
+  TConversionTask& operator=(const TConversionTask&) = delete;
+
+  // The job is begun (the progress dialog's current files).
+  std::function<void(const TConversionJob& AJob)> OnFileStarted;
+  // May the existing target be replaced? Without a handler it is not.
+  std::function<bool(const std::string& ATarget)> OnConfirmOverwrite;
+  // The final status of a job, once its target is safely stored or the job failed or was skipped.
+  std::function<void(const TConversionJob& AJob, int32_t AStatus)> OnStatus;
+  // A converted file to open (the job's OpenTarget).
+  std::function<void(const std::string& APath)> OnOpenFile;
+  // Dry run: the job would be converted; what its source was detected as.
+  std::function<void(const TConversionJob& AJob, uint32_t ACodePage, bool ABom, uint32_t ALineBreak)>
+      OnPlanned;
+  // After every other event of the run; ACanceled when it stopped before its last job.
+  std::function<void(bool ACanceled)> OnFinished;
+
+  // Each job waits until OnFileStarted has run, so a Cancel given there, or before, stops the run
+  // before that job. For owners that poll a cancel request of their own between files; it costs a
+  // wait for the user-interface thread per file. Read by Start.
+  bool Paced = false;
+
+  // Starts the run; false (nothing started) while a run is going on.
+  bool Start(TRunPlan plan);
+  void Cancel();
+  [[nodiscard]] bool Running() const { return task_.Running(); }
+
+ private:
+  class TWorker;
+
+  std::shared_ptr<std::atomic<bool>> cancel_;
+  bool canceled_ = false;  // the outcome of the last run, posted by its worker
+  // Last, so that it stops the worker before anything the worker's events use goes.
+  TBackgroundTask task_;
+};
+
+}  // namespace kalvora

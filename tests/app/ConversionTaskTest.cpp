@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+#include <malloc.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "core/app/ConversionTask.h"
+#include "tests/app/TemporaryFiles.h"
+#include "tests/convert/ChildProcess.h"
+#include "tests/support/TempDir.h"
+
+namespace kalvora {
+namespace {
+
+using test::FileExists;
+using test::NoTemporaryFilesIn;
+using test::ReadFile;
+using test::TempDir;
+using test::WriteFile;
+
+using TStatuses = std::vector<std::pair<TItemId, int32_t>>;
+
+size_t ThreadCount() {
+  const std::filesystem::directory_iterator tasks("/proc/self/task");
+  return static_cast<size_t>(std::distance(begin(tasks), end(tasks)));
+}
+
+// Every file below the folder with its bytes.
+std::map<std::string, std::string> Snapshot(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+    files[entry.path().string()] = entry.is_regular_file() ? ReadFile(entry.path().string()) : "<folder>";
+  return files;
+}
+
+class ConversionTaskTest : public testing::Test {
+ protected:
+  ConversionTaskTest() {
+    task_->OnFileStarted = [this](const TConversionJob& job) { started_.push_back(job.Item); };
+    task_->OnStatus = [this](const TConversionJob& job, int32_t status) {
+      statuses_.emplace_back(job.Item, status);
+    };
+    task_->OnFinished = [this](bool canceled) {
+      finished_ = true;
+      canceled_ = canceled;
+    };
+  }
+
+  TConversionJob Job(TItemId item, std::string_view source, std::string_view target) {
+    return {item, dir_ / source, target.empty() ? std::string() : dir_ / target};
+  }
+  // A plan that writes LF line breaks.
+  static TRunPlan Plan(std::vector<TConversionJob> jobs) {
+    TRunPlan plan;
+    plan.Options.WriteLineBreak = TLineBreak{lbLF};
+    plan.Jobs = std::move(jobs);
+    return plan;
+  }
+  // Ten files "1.txt" to "10.txt" with CR LF, each converted in place (they wait in one group).
+  TRunPlan TenInPlace() {
+    std::vector<TConversionJob> jobs;
+    for (TItemId item = 1; item <= 10; ++item) {
+      const std::string name = std::to_string(item) + ".txt";
+      WriteFile(dir_ / name, "x\r\n");
+      jobs.push_back(Job(item, name, name));
+    }
+    return Plan(std::move(jobs));
+  }
+  bool Converted(TItemId item) { return ReadFile(dir_ / (std::to_string(item) + ".txt")) == "x\n"; }
+
+  void RunToEnd(TRunPlan plan) {
+    ASSERT_TRUE(task_->Start(std::move(plan)));
+    EXPECT_TRUE(task_->Running());
+    while (!finished_) dispatcher_.WaitAndProcess(std::chrono::milliseconds(100));
+    EXPECT_FALSE(task_->Running());
+  }
+
+  TempDir dir_;
+  TQueuedUiDispatcher dispatcher_;
+  std::unique_ptr<TConversionTask> task_ = std::make_unique<TConversionTask>(dispatcher_);
+  std::vector<TItemId> started_;
+  TStatuses statuses_;
+  bool finished_ = false;
+  bool canceled_ = false;
+};
+
+TEST_F(ConversionTaskTest, StatusesArriveByItemIdInPlanOrder) {
+  WriteFile(dir_ / "a.txt", "a\r\n");
+  WriteFile(dir_ / "b.txt", "b\n");
+  WriteFile(dir_ / "old.txt", "old");
+  // The ids are the list's, not positions; the file replacing another comes last, as it waits for
+  // its group.
+  RunToEnd(Plan({Job(30, "a.txt", "a-out.txt"), Job(10, "missing.txt", "m-out.txt"), Job(20, "a.txt", ""),
+                 Job(40, "b.txt", "old.txt")}));
+  EXPECT_EQ(started_, (std::vector<TItemId>{30, 10, 20, 40}));
+  EXPECT_EQ(
+      statuses_,
+      (TStatuses{{30, fsModified}, {10, fsSourceNotFound}, {20, fsInvalidTargetName}, {40, fsNotModified}}));
+  EXPECT_FALSE(canceled_);
+  EXPECT_EQ(ReadFile(dir_ / "a-out.txt"), "a\n");
+  EXPECT_EQ(ReadFile(dir_ / "old.txt"), "b\n");
+}
+
+TEST_F(ConversionTaskTest, CancelStoresTheFilesBegunAndLeavesTheRest) {
+  // Paced, a cancel given when the fourth file is announced stops the run before it; the three
+  // files waiting in their group are still stored and reported.
+  task_->Paced = true;
+  task_->OnFileStarted = [this](const TConversionJob& job) {
+    if (job.Item == 4) task_->Cancel();
+  };
+  RunToEnd(TenInPlace());
+  EXPECT_TRUE(canceled_);
+  EXPECT_EQ(statuses_, (TStatuses{{1, fsModified}, {2, fsModified}, {3, fsModified}}));
+  for (TItemId item = 1; item <= 10; ++item) EXPECT_EQ(Converted(item), item <= 3) << item;
+  EXPECT_TRUE(NoTemporaryFilesIn(dir_.Path()));
+}
+
+TEST_F(ConversionTaskTest, OnlyAnotherExistingTargetIsAskedAbout) {
+  WriteFile(dir_ / "a.txt", "a\r\n");
+  WriteFile(dir_ / "b.txt", "b\r\n");
+  WriteFile(dir_ / "c.txt", "c\r\n");
+  const std::string mine = "mine\r\n\xff\xfe";
+  for (const char* name : {"no.txt", "never.txt", "yes.txt"}) WriteFile(dir_ / name, mine);
+  TStrArray asked;
+  task_->OnConfirmOverwrite = [&](const std::string& target) {
+    asked.push_back(target);
+    return target == dir_ / "yes.txt";
+  };
+  TRunPlan plan = Plan({Job(1, "a.txt", "no.txt"), Job(2, "missing.txt", "never.txt"),
+                        Job(3, "b.txt", "b.txt"), Job(4, "c.txt", "yes.txt")});
+  plan.AskBeforeOverwrite = true;
+  RunToEnd(std::move(plan));
+  EXPECT_EQ(asked, (TStrArray{dir_ / "no.txt", dir_ / "yes.txt"}));
+  EXPECT_EQ(statuses_,
+            (TStatuses{{1, fsTargetExists}, {2, fsSourceNotFound}, {3, fsModified}, {4, fsModified}}));
+  EXPECT_EQ(ReadFile(dir_ / "no.txt"), mine);
+  EXPECT_EQ(ReadFile(dir_ / "never.txt"), mine);
+  EXPECT_EQ(ReadFile(dir_ / "b.txt"), "b\n");
+  EXPECT_EQ(ReadFile(dir_ / "yes.txt"), "c\n");
+}
+
+TEST_F(ConversionTaskTest, DestroyingTheTaskMidRunRollsBackAndLeavesNoThread) {
+  const size_t threads = ThreadCount();
+  bool thirdBegun = false;
+  task_->Paced = true;  // the worker cannot get past the fourth file before the task is gone
+  task_->OnFileStarted = [&](const TConversionJob& job) { thirdBegun = thirdBegun || job.Item == 3; };
+  ASSERT_TRUE(task_->Start(TenInPlace()));
+  while (!thirdBegun) dispatcher_.WaitAndProcess(std::chrono::milliseconds(100));
+  task_.reset();
+  EXPECT_EQ(ThreadCount(), threads);
+  dispatcher_.ProcessPending();  // what the worker posted before it stopped never runs
+  EXPECT_TRUE(statuses_.empty());
+  EXPECT_FALSE(finished_);
+  for (TItemId item = 1; item <= 10; ++item) EXPECT_FALSE(Converted(item)) << item;
+  EXPECT_TRUE(NoTemporaryFilesIn(dir_.Path()));
+}
+
+TEST_F(ConversionTaskTest, DryRunDetectsAndWritesNothing) {
+  WriteFile(dir_ / "text.txt", "a\r\nb\r\n");
+  WriteFile(dir_ / "binary.dat", std::string("\x01\x02\x00\x03", 4));
+  WriteFile(dir_ / "old.txt", "old");
+  const auto before = Snapshot(dir_.Path());
+  struct TPlanned {
+    TItemId Item;
+    std::string Target;
+    uint32_t CodePage;
+    bool Bom;
+    uint32_t LineBreak;
+    bool operator==(const TPlanned&) const = default;
+  };
+  std::vector<TPlanned> planned;
+  task_->OnPlanned = [&](const TConversionJob& job, uint32_t codePage, bool bom, uint32_t lineBreak) {
+    planned.push_back({job.Item, job.Target, codePage, bom, lineBreak});
+  };
+  TConversionJob binary = Job(2, "binary.dat", "binary-out.dat");
+  binary.TextFilesOnly = true;
+  TRunPlan plan = Plan({Job(1, "text.txt", "new/text.txt"), binary, Job(3, "missing.txt", "m.txt"),
+                        Job(4, "text.txt", ""), Job(5, "text.txt", "old.txt")});
+  plan.DryRun = true;
+  plan.AskBeforeOverwrite = true;  // nothing is asked: nothing would be replaced yet
+  task_->OnConfirmOverwrite = [](const std::string&) {
+    ADD_FAILURE() << "asked";
+    return true;
+  };
+  RunToEnd(std::move(plan));
+  EXPECT_EQ(planned, (std::vector<TPlanned>{{1, dir_ / "new/text.txt", cpASCII, false, lbCRLF},
+                                            {5, dir_ / "old.txt", cpASCII, false, lbCRLF}}));
+  EXPECT_EQ(statuses_, (TStatuses{{2, fsNew}, {3, fsSourceNotFound}, {4, fsInvalidTargetName}}));
+  EXPECT_EQ(Snapshot(dir_.Path()), before);
+}
+
+// The data segment the process uses now (heap and anonymous writable mappings), from its status.
+long DataBytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmData:", 0) == 0) return std::atol(line.c_str() + 7) * 1024;
+  return -1;
+}
+
+TEST_F(ConversionTaskTest, AFileThatExhaustsMemoryFailsAloneAndTheRunGoesOn) {
+  // The text-file test decodes a whole UTF-16 source: 48 MiB of "é" need 48 MiB of UTF-8, more
+  // than a child process limited to 32 MiB of data beyond what it uses may have. The source itself
+  // is mapped, which the data limit does not count.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer's allocator ends the process instead of failing the allocation";
+#endif
+  constexpr int kChildSkip = 77;
+  constexpr long kRoom = 32L << 20;
+  constexpr size_t kNeed = size_t{48} << 20;
+  {
+    std::ofstream huge(dir_ / "huge.txt", std::ios::binary);
+    // 62 units of "é" and a CR LF: 128 bytes, after the byte order mark.
+    std::string block;
+    for (int i = 0; i < 62; ++i) block += std::string("\xe9\x00", 2);
+    block += std::string("\r\x00\n\x00", 4);
+    huge << "\xff\xfe";
+    for (size_t i = 0; i < kNeed / 128; ++i) huge << block;
+  }
+  WriteFile(dir_ / "a.txt", "a\r\n");
+  WriteFile(dir_ / "b.txt", "b\r\n");
+  TConversionJob huge = Job(2, "huge.txt", "huge-out.txt");
+  huge.TextFilesOnly = true;
+  const TRunPlan plan = Plan({Job(1, "a.txt", "a-out.txt"), huge, Job(3, "b.txt", "b-out.txt")});
+
+  const int result = test::RunInChild([&] {
+    malloc_trim(0);  // what the heap holds free would not count against the limit
+    const long data = DataBytes();
+    const rlimit limit{static_cast<rlim_t>(data + kRoom), static_cast<rlim_t>(data + kRoom)};
+    if (data < 0 || setrlimit(RLIMIT_DATA, &limit) != 0) return kChildSkip;
+    if (void* probe = std::malloc(kNeed)) {  // the limit is not enforced here
+      std::free(probe);
+      return kChildSkip;
+    }
+    if (!task_->Start(plan)) return 1;
+    while (!finished_) dispatcher_.WaitAndProcess(std::chrono::milliseconds(100));
+    const TStatuses expected{{1, fsModified}, {2, fsProcessingFailed}, {3, fsModified}};
+    return statuses_ == expected ? 0 : 1;
+  });
+  if (result == kChildSkip) GTEST_SKIP() << "no data size limit here";
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(ReadFile(dir_ / "b-out.txt"), "b\n");
+  EXPECT_FALSE(FileExists(dir_ / "huge-out.txt"));
+  EXPECT_TRUE(NoTemporaryFilesIn(dir_.Path()));
+}
+
+}  // namespace
+}  // namespace kalvora
