@@ -69,14 +69,15 @@ void TSettingsObj::ReadOwnSections(const TConfigSaver& doc) {
   if (PageFlags.CodePage) {
     std::string name;
     if (doc.TryReadString(kSectionTextFiles, "codepage", name)) CodePage = GetCodePageFromName(name);
-    doc.TryReadBool(kSectionTextFiles, "bom", CodePageWriteBOM);
+    CodePageWriteBOM = doc.ReadBool(kSectionTextFiles, "bom", CodePageWriteBOM);
   }
   if (PageFlags.SaveSettings) {
     const bool old = doc.SectionExists(kSectionOldSettings);
     const std::string_view section = old ? kSectionOldSettings : kSectionSettings;
-    doc.TryReadBool(section, "autosave", AutoSave);
-    doc.TryReadBool(section, "location", SaveToAppFolder);
-    if (!old) doc.TryReadBool(section, "windowsize", SaveWindowSize);
+    // A value other than "0" or "1" keeps the current flag, like a missing one.
+    AutoSave = doc.ReadBool(section, "autosave", AutoSave);
+    SaveToAppFolder = doc.ReadBool(section, "location", SaveToAppFolder);
+    if (!old) SaveWindowSize = doc.ReadBool(section, "windowsize", SaveWindowSize);
   }
 }
 

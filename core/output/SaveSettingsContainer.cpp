@@ -245,14 +245,12 @@ bool TSaveSettingsContainer::EnsureTargetFolder(std::string_view target) {
   const size_t slash = target.rfind('/');
   if (slash == std::string_view::npos) return true;  // no folder of its own to create
   const std::string_view text = target.substr(0, slash == 0 ? 1 : slash);
-  if (text == checkedFolder_) return true;
   const std::filesystem::path folder(text);
   std::error_code error;
   if (!std::filesystem::is_directory(folder, error)) {
     std::filesystem::create_directories(folder, error);
     if (!std::filesystem::is_directory(folder, error)) return false;
   }
-  checkedFolder_ = text;
   return true;
 }
 
@@ -308,12 +306,12 @@ void TSaveSettingsContainer::LoadSettings(const TDocINI& doc, std::string_view s
   if (doc.TryReadString(section, "folder", text)) SetValFolder(text);
   if (doc.TryReadString(section, "name", text)) SetValName(text);
   if (doc.TryReadString(section, "format", text)) SetValFormat(text);
-  bool flag = false;
-  if (showOverwriteFile_ && doc.TryReadBool(section, "overwrite_file", flag)) SetOptOverwriteFile(flag);
-  if (showDeleteOriginalFile_ && doc.TryReadBool(section, "delete_original_file", flag))
-    SetOptDeleteOriginalFile(flag);
-  if (showOpenFileAfterCreating_ && doc.TryReadBool(section, "open_file_after_creating", flag))
-    SetOptOpenFileAfterCreating(flag);
+  // A flag that is missing or neither "0" nor "1" keeps its value.
+  if (showOverwriteFile_) SetOptOverwriteFile(doc.ReadBool(section, "overwrite_file", optOverwriteFile_));
+  if (showDeleteOriginalFile_)
+    SetOptDeleteOriginalFile(doc.ReadBool(section, "delete_original_file", optDeleteOriginalFile_));
+  if (showOpenFileAfterCreating_)
+    SetOptOpenFileAfterCreating(doc.ReadBool(section, "open_file_after_creating", optOpenFileAfterCreating_));
   TranslateBoxes();
 }
 
