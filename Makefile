@@ -41,10 +41,11 @@ tsan: deps
 	cd build/tsan && ctest --output-on-failure -j $(JOBS)
 
 # ThreadSanitizer on what runs threads: the list and its readers, the background task, the
-# conversion run. The batch tests that start the program are left out: under TSan they cost minutes
-# and drive the same run.
+# conversion run and the batch mode (a TSan report makes the program's exit status fail). Two batch
+# tests about full disks and deleted sources are left out: under TSan they take over a minute and
+# run the same batch path as the ones kept.
 TSAN_CI_TESTS = ^(filelist|common|app)\.
-TSAN_CI_SKIP = ^app\.(BatchModeTest|BatchReliabilityTest)\.
+TSAN_CI_SKIP = ^app\.BatchReliabilityTest\.(AFullDisk|ASourceIsDeleted)
 tsan-ci: deps
 	$(TSAN_CONFIGURE)
 	$(CMAKE) --build build/tsan -j $(JOBS) --target filelist_tests common_tests app_tests
