@@ -69,9 +69,10 @@ fuzz-ci: deps
 format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i
 
-# Lists every file that `make format` would change; fails when there is one.
+# Names every file that `make format` would change, and fails when there is one. The list is
+# taken first, so a git that cannot read the clone fails the check instead of passing it empty.
 format-check: deps
-	git ls-files '*.h' '*.cpp' | xargs clang-format --dry-run -Werror --ferror-limit=1
+	@files=$$(git ls-files '*.h' '*.cpp') && [ -n "$$files" ] && clang-format --dry-run -Werror --ferror-limit=1 $$files
 
 codepage-check: deps
 	bash scripts/check-codepage-tables.sh
