@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 CMAKE ?= cmake
 GEN := -G Ninja
 
-.PHONY: deps run release test debug bench asan tsan fuzz format clean
+.PHONY: deps run release test debug bench asan tsan tsan-ci fuzz fuzz-ci format format-check codepage-check clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -33,18 +33,49 @@ asan: deps
 	$(CMAKE) --build build/asan -j $(JOBS)
 	cd build/asan && ctest --output-on-failure -j $(JOBS)
 
+TSAN_CONFIGURE = $(CMAKE) -S . -B build/tsan $(GEN) -DCMAKE_BUILD_TYPE=Debug -DKALVORA_GUI=OFF -DKALVORA_SANITIZE=thread
+
 tsan: deps
-	$(CMAKE) -S . -B build/tsan $(GEN) -DCMAKE_BUILD_TYPE=Debug -DKALVORA_GUI=OFF -DKALVORA_SANITIZE=thread
+	$(TSAN_CONFIGURE)
 	$(CMAKE) --build build/tsan -j $(JOBS)
 	cd build/tsan && ctest --output-on-failure -j $(JOBS)
 
+# ThreadSanitizer on what runs threads: the list and its readers, the background task, the
+# conversion run and the batch mode (a TSan report makes the program's exit status fail). Two batch
+# tests about full disks and deleted sources are left out: under TSan they take over a minute and
+# run the same batch path as the ones kept.
+TSAN_CI_TESTS = ^(filelist|common|app)\.
+TSAN_CI_SKIP = ^app\.BatchReliabilityTest\.(AFullDisk|ASourceIsDeleted)
+tsan-ci: deps
+	$(TSAN_CONFIGURE)
+	$(CMAKE) --build build/tsan -j $(JOBS) --target filelist_tests common_tests app_tests
+	cd build/tsan && ctest --output-on-failure -j $(JOBS) -R '$(TSAN_CI_TESTS)' -E '$(TSAN_CI_SKIP)'
+
+FUZZ_CONFIGURE = CC=clang CXX=clang++ $(CMAKE) -S . -B build/fuzz $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DKALVORA_GUI=OFF -DKALVORA_TESTS=OFF -DKALVORA_FUZZ=ON -DKALVORA_SANITIZE=address
+FUZZ_TARGETS = $(basename $(notdir $(wildcard fuzz/*_fuzz.cpp)))
+FUZZ_SECONDS ?= 60
+
 fuzz: deps
-	CC=clang CXX=clang++ $(CMAKE) -S . -B build/fuzz $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALVORA_GUI=OFF \
-	  -DKALVORA_TESTS=OFF -DKALVORA_FUZZ=ON -DKALVORA_SANITIZE=address
+	$(FUZZ_CONFIGURE)
 	$(CMAKE) --build build/fuzz -j $(JOBS)
+
+# Every fuzz target for FUZZ_SECONDS on a scratch copy of its corpus; fails on any finding.
+fuzz-ci: deps
+	$(FUZZ_CONFIGURE)
+	$(CMAKE) --build build/fuzz -j $(JOBS) --target $(FUZZ_TARGETS)
+	bash scripts/fuzz-ci.sh build/fuzz $(FUZZ_SECONDS) $(JOBS)
 
 format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i
+
+# Names every file that `make format` would change, and fails when there is one. The list is
+# taken first, so a git that cannot read the clone fails the check instead of passing it empty.
+format-check: deps
+	@files=$$(git ls-files '*.h' '*.cpp') && [ -n "$$files" ] && clang-format --dry-run -Werror --ferror-limit=1 $$files
+
+codepage-check: deps
+	bash scripts/check-codepage-tables.sh
 
 clean:
 	rm -rf build

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/base/DocINI.h"
 #include "core/common/TextSplit.h"
 #include "core/engine/LineBreaks.h"
-#include "core/base/DocINI.h"
 
 namespace {
 

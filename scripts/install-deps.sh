@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests, the benchmarks, the fuzzers and the GUI need.
+# Installs every Debian package the build, the tests, the benchmarks, the fuzzers, the GUI and the CI
+# checks need (python3 and uconv regenerate the code-page tables).
 # Idempotent: returns at once when nothing is missing. Runs as root (or through sudo), no prompts.
 set -euo pipefail
 
@@ -10,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
   xvfb xauth fonts-wqy-microhei
-  time dos2unix icu-devtools
+  time dos2unix icu-devtools python3
 )
 
 missing=()

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/base/SettingsFolder.h"
+#include "core/base/TextNumbers.h"
 
 namespace kalvora {
 
@@ -13,15 +14,6 @@ constexpr std::string_view kSectionSettings = "settings";
 constexpr std::string_view kSectionOldSettings = "savesetting";
 
 // Text numbers of the messages.
-constexpr int32_t kTxtInformation = 1;
-constexpr int32_t kTxtError = 7;
-constexpr int32_t kTxtCouldNotCreate = 112;
-constexpr int32_t kTxtFileNotFound = 113;
-constexpr int32_t kTxtDeleted = 134;
-constexpr int32_t kTxtNotDeleted = 135;
-constexpr int32_t kTxtSaved = 137;
-constexpr int32_t kTxtLoaded = 138;
-constexpr int32_t kTxtNoStoredSettings = 667;
 
 TSettingsResult Outcome(bool ok, int32_t successText, int32_t failureText) {
   if (ok) return {true, {kTxtInformation, successText, false}};
@@ -69,14 +61,15 @@ void TSettingsObj::ReadOwnSections(const TConfigSaver& doc) {
   if (PageFlags.CodePage) {
     std::string name;
     if (doc.TryReadString(kSectionTextFiles, "codepage", name)) CodePage = GetCodePageFromName(name);
-    doc.TryReadBool(kSectionTextFiles, "bom", CodePageWriteBOM);
+    CodePageWriteBOM = doc.ReadBool(kSectionTextFiles, "bom", CodePageWriteBOM);
   }
   if (PageFlags.SaveSettings) {
     const bool old = doc.SectionExists(kSectionOldSettings);
     const std::string_view section = old ? kSectionOldSettings : kSectionSettings;
-    doc.TryReadBool(section, "autosave", AutoSave);
-    doc.TryReadBool(section, "location", SaveToAppFolder);
-    if (!old) doc.TryReadBool(section, "windowsize", SaveWindowSize);
+    // A value other than "0" or "1" keeps the current flag, like a missing one.
+    AutoSave = doc.ReadBool(section, "autosave", AutoSave);
+    SaveToAppFolder = doc.ReadBool(section, "location", SaveToAppFolder);
+    if (!old) SaveWindowSize = doc.ReadBool(section, "windowsize", SaveWindowSize);
   }
 }
 

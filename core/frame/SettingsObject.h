@@ -17,11 +17,11 @@
 #include <string>
 #include <string_view>
 
+#include "core/base/DocINI.h"
+#include "core/base/Languages.h"
 #include "core/common/Environment.h"
 #include "core/common/Types.h"
 #include "core/engine/EncodingCatalogue.h"
-#include "core/base/DocINI.h"
-#include "core/base/Languages.h"
 #include "core/frame/SettingsCustomPages.h"
 #include "core/frame/SettingsProfiles.h"
 #include "core/frame/SettingsRegistry.h"

@@ -4,34 +4,19 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/common/TextRules.h"
+
 namespace kalvora {
 
 namespace {
 
-char AsciiLower(char c) {
+char LowerChar(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
 }
 
 bool LessIgnoringCase(const std::string& a, const std::string& b) {
   return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                      [](char x, char y) { return AsciiLower(x) < AsciiLower(y); });
-}
-
-std::string_view FileNameOf(std::string_view path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
-std::string_view ExtensionOf(std::string_view path) {
-  const std::string_view name = FileNameOf(path);
-  const size_t dot = name.rfind('.');
-  if (dot == std::string_view::npos || dot == 0) return {};
-  return name.substr(dot + 1);
+                                      [](char x, char y) { return LowerChar(x) < LowerChar(y); });
 }
 
 bool IsRegularFile(const std::string& path) {
@@ -64,7 +49,7 @@ bool IsPlainSettingsName(std::string_view name) {
 
 bool HasSettingsExtension(std::string_view path, std::string_view extension) {
   while (extension.starts_with('.')) extension.remove_prefix(1);
-  return !extension.empty() && EqualsIgnoringCase(ExtensionOf(path), extension);
+  return !extension.empty() && EqualsAsciiNoCase(ExtensionOfName(FileNameOf(path)), extension);
 }
 
 std::string FindSettingsFile(std::string_view name, const TSettingsPlaces& places) {

@@ -54,8 +54,7 @@ void TSettingsRegistry::LoadAll(const TConfigSaver& doc, int32_t language) const
     if (entry.Sections != nullptr) {
       entry.Sections->LoadSettings(doc, entry.Section);
     } else if (IsFlagKind(entry.Kind)) {
-      bool value = false;
-      if (doc.TryReadBool(entry.Section, entry.Key, value)) entry.Control->SetChecked(value);
+      entry.Control->SetChecked(doc.ReadBool(entry.Section, entry.Key, entry.Control->Checked()));
     } else if (IsTextKind(entry.Kind)) {
       std::string value;
       if (!doc.TryReadString(entry.Section, entry.Key, value)) continue;

@@ -64,7 +64,7 @@ class TSettingsRegistry {
   [[nodiscard]] const std::vector<TSettingsRegistryEntry>& Entries() const { return entries_; }
 
   void SaveAll(TConfigSaver& doc, bool saveWindowSize) const;
-  // Controls take only values that are present.
+  // Controls take only values that are present; a flag only when it is "0" or "1".
   void LoadAll(const TConfigSaver& doc, int32_t language) const;
   void ResetAll(int32_t language) const;
   // Kinds 0, 1, 2 and 6.

@@ -7,19 +7,13 @@
 #include "core/base/DocINI.h"
 #include "core/base/Languages.h"
 #include "core/base/TextTable.h"
+#include "core/base/TextNumbers.h"
+#include "core/common/Folders.h"
+#include "core/common/TextRules.h"
 
 namespace kalvora {
 namespace {
 
-constexpr int kTxtOverwriteOriginalFile = 203;
-constexpr int kTxtSaveAsNewFile = 204;
-constexpr int kTxtFolder = 119;
-constexpr int kTxtName = 58;
-constexpr int kTxtOpenFileAfterCreating = 205;
-constexpr int kTxtDeleteOriginalFile = 206;
-constexpr int kTxtFormat = 64;
-constexpr int kTxtFileExtension = 207;
-constexpr int kTxtExtension = 59;
 // A longer word for "File Extension" does not fit the label column; the short one is used.
 constexpr size_t kMaxExtensionWordBytes = 17;
 
@@ -36,15 +30,9 @@ void ReplaceEach(std::string& text, TReplacements replacements) {
   for (const auto& [from, to] : replacements) ReplaceAll(text, from, to);
 }
 
-std::string_view TrimBelow33(std::string_view text) {
-  while (!text.empty() && static_cast<unsigned char>(text.front()) < 33) text.remove_prefix(1);
-  while (!text.empty() && static_cast<unsigned char>(text.back()) < 33) text.remove_suffix(1);
-  return text;
-}
-
 // "TXT - Text" stands for TXT.
 std::string FormatOfEntry(std::string_view entry) {
-  return std::string(TrimBelow33(entry.substr(0, entry.find(" - "))));
+  return std::string(TrimControls(entry.substr(0, entry.find(" - "))));
 }
 
 bool IsFromFileProfile(TSaveSettingsContainerStorageProfile profile) {
@@ -230,7 +218,7 @@ void TSaveSettingsContainer::SetStorageProfile(TSaveSettingsContainerStorageProf
 }
 
 void TSaveSettingsContainer::PrepareNameCreator() {
-  std::string_view format = TrimBelow33(valFormat_);
+  std::string_view format = TrimControls(valFormat_);
   format = format.substr(0, format.find(' '));
   creator_.Reset();
   creator_.SetFolderNew(valFolder_);
@@ -244,16 +232,7 @@ bool TSaveSettingsContainer::EnsureTargetFolder(std::string_view target) {
   if (!CreateFolderIfNotExists) return true;
   const size_t slash = target.rfind('/');
   if (slash == std::string_view::npos) return true;  // no folder of its own to create
-  const std::string_view text = target.substr(0, slash == 0 ? 1 : slash);
-  if (text == checkedFolder_) return true;
-  const std::filesystem::path folder(text);
-  std::error_code error;
-  if (!std::filesystem::is_directory(folder, error)) {
-    std::filesystem::create_directories(folder, error);
-    if (!std::filesystem::is_directory(folder, error)) return false;
-  }
-  checkedFolder_ = text;
-  return true;
+  return EnsureFolder(target.substr(0, slash == 0 ? 1 : slash));
 }
 
 bool TSaveSettingsContainer::GetTargetFilePath(std::string_view source, std::string& target,
@@ -308,12 +287,12 @@ void TSaveSettingsContainer::LoadSettings(const TDocINI& doc, std::string_view s
   if (doc.TryReadString(section, "folder", text)) SetValFolder(text);
   if (doc.TryReadString(section, "name", text)) SetValName(text);
   if (doc.TryReadString(section, "format", text)) SetValFormat(text);
-  bool flag = false;
-  if (showOverwriteFile_ && doc.TryReadBool(section, "overwrite_file", flag)) SetOptOverwriteFile(flag);
-  if (showDeleteOriginalFile_ && doc.TryReadBool(section, "delete_original_file", flag))
-    SetOptDeleteOriginalFile(flag);
-  if (showOpenFileAfterCreating_ && doc.TryReadBool(section, "open_file_after_creating", flag))
-    SetOptOpenFileAfterCreating(flag);
+  // A flag that is missing or neither "0" nor "1" keeps its value.
+  if (showOverwriteFile_) SetOptOverwriteFile(doc.ReadBool(section, "overwrite_file", optOverwriteFile_));
+  if (showDeleteOriginalFile_)
+    SetOptDeleteOriginalFile(doc.ReadBool(section, "delete_original_file", optDeleteOriginalFile_));
+  if (showOpenFileAfterCreating_)
+    SetOptOpenFileAfterCreating(doc.ReadBool(section, "open_file_after_creating", optOpenFileAfterCreating_));
   TranslateBoxes();
 }
 

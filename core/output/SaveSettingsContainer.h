@@ -124,8 +124,8 @@ class TSaveSettingsContainer final : public ISettingsSections {
   // The target of a source: the source itself while overwriting, else the patterns' result (a
   // target without any folder goes into the source's folder). With createFolder, or while
   // overwriting, the target folder is created when missing (CreateFolderIfNotExists); false only
-  // when that fails. The folder of the previous target is not looked at again. Never looks at the
-  // target file itself.
+  // when that fails. The folder is looked at on every call, so one removed since is made again.
+  // Never looks at the target file itself.
   bool GetTargetFilePath(std::string_view source, std::string& target, bool createFolder);
   // Folder, name and extension from a full path; or name and extension from a path without a
   // folder. False (nothing changes) when the file name has no extension.
@@ -134,7 +134,8 @@ class TSaveSettingsContainer final : public ISettingsSections {
   void ResetOptions();
   void SaveSettings(TDocINI& doc, std::string_view section) const;
   void SaveSettings(TDocINI& doc, std::string_view section, bool) const override { SaveSettings(doc, section); }
-  // Present keys only; the patterns are then shown in the current language.
+  // Present keys only, and flags only when "0" or "1"; the patterns are then shown in the current
+  // language.
   void LoadSettings(const TDocINI& doc, std::string_view section) override;
   void ResetSettings() override { ResetOptions(); }
   void SetLanguage(int32_t language) override;
@@ -181,9 +182,6 @@ class TSaveSettingsContainer final : public ISettingsSections {
   std::string captionOpenFileAfterCreating_ = "Open File after creating";
   std::string captionDeleteOriginalFile_ = "Delete original File";
   int32_t language_ = 0;
-  // The folder the last check found or made: the files of a run mostly share their folder, and
-  // saving creates a folder that vanished since.
-  std::string checkedFolder_;
 };
 
 }  // namespace kalvora

@@ -149,6 +149,30 @@ TEST_F(SettingsObjectTest, OlderSaveSectionLeavesTheWindowSizeFlagAlone) {
   EXPECT_TRUE(settings_.SaveWindowSize);
 }
 
+TEST_F(SettingsObjectTest, FlagsThatAreNeitherZeroNorOneKeepTheirCurrentValue) {
+  FakeControl box;
+  settings_.Registry().RegisterComponent(sokCheckBox, box, "controls", "box", 0, "");
+  settings_.PageFlags.CodePage = true;
+  for (const bool current : {true, false}) {
+    for (const std::string value : {"yes", "no", "2", "", " 1", "01", "true"}) {
+      box.Flag = current;
+      settings_.CodePageWriteBOM = current;
+      settings_.AutoSave = current;
+      settings_.SaveToAppFolder = current;
+      settings_.SaveWindowSize = current;
+      WriteFile(dir_ / "flags.kvs", "[controls]\r\nbox=" + value + "\r\n[textfiles]\r\nbom=" + value +
+                                        "\r\n[settings]\r\nautosave=" + value + "\r\nlocation=" + value +
+                                        "\r\nwindowsize=" + value + "\r\n");
+      ASSERT_TRUE(settings_.LoadSettings(dir_ / "flags.kvs").Ok) << value;
+      EXPECT_EQ(box.Flag, current) << "'" << value << "'";
+      EXPECT_EQ(settings_.CodePageWriteBOM, current) << "'" << value << "'";
+      EXPECT_EQ(settings_.AutoSave, current) << "'" << value << "'";
+      EXPECT_EQ(settings_.SaveToAppFolder, current) << "'" << value << "'";
+      EXPECT_EQ(settings_.SaveWindowSize, current) << "'" << value << "'";
+    }
+  }
+}
+
 TEST_F(SettingsObjectTest, WithoutTheSavePageTheSettingsSectionIsNotRead) {
   settings_.PageFlags.SaveSettings = false;
   WriteFile(dir_ / "s.kvs", "[settings]\r\nautosave=1\r\n");

@@ -203,6 +203,36 @@ TEST_F(SaveSettingsContainerTest, SettingsSavedInOneLanguageLoadInAnother) {
   EXPECT_EQ(english.ValFolder(), "%folder%/new");  // a missing key leaves the value
 }
 
+TEST_F(SaveSettingsContainerTest, FlagsThatAreNeitherZeroNorOneKeepTheirValue) {
+  for (const bool current : {true, false}) {
+    TSaveSettingsContainer ssc(clock_);
+    ssc.SetOptOverwriteFile(current);
+    ssc.SetOptDeleteOriginalFile(current);
+    ssc.SetOptOpenFileAfterCreating(current);
+    TDocINI doc;
+    ASSERT_TRUE(
+        doc.FromText("[storage]\r\noverwrite_file=yes\r\ndelete_original_file=2\r\n"
+                     "open_file_after_creating=\r\n"));
+    ssc.LoadSettings(doc, "storage");
+    EXPECT_EQ(ssc.OptOverwriteFile(), current);
+    EXPECT_EQ(ssc.OptDeleteOriginalFile(), current);
+    EXPECT_EQ(ssc.OptOpenFileAfterCreating(), current);
+  }
+}
+
+TEST_F(SaveSettingsContainerTest, TargetFolderRemovedAfterAnEarlierTargetIsMadeAgain) {
+  TempDir dir;
+  TSaveSettingsContainer ssc(clock_);
+  ssc.SetValFolder(dir / "out");
+  std::string target;
+  ASSERT_TRUE(ssc.GetTargetFilePath(dir / "a.txt", target, true));
+  ASSERT_TRUE(IsFolder(dir / "out"));
+  std::filesystem::remove(dir / "out");
+  EXPECT_TRUE(ssc.GetTargetFilePath(dir / "b.txt", target, true));
+  EXPECT_EQ(target, dir / "out/b-1.txt");
+  EXPECT_TRUE(IsFolder(dir / "out"));
+}
+
 TEST_F(SaveSettingsContainerTest, ResetOptionsAndUserChanges) {
   TSaveSettingsContainer ssc(clock_);
   int changes = 0;
