@@ -55,10 +55,12 @@ int RunBatchMode(const TStrArray& arguments, std::FILE* out, std::FILE* err, TEn
   TBatchReport report(out, err);
   report.Interrupt = &interrupted;
   {
-    // Batch mode starts no reader, so nothing is ever posted to this dispatcher.
+    // Batch mode starts no reader; the folder searches post to this dispatcher, which the batch
+    // handler pumps until they ended.
     TQueuedUiDispatcher dispatcher;
     TMainWindowCore core(dispatcher, std::move(environment));
     core.BatchReport = &report;
+    core.BatchDispatcher = &dispatcher;
     core.FormCreate(arguments);
   }
   report.PrintSummary();

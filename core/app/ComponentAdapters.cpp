@@ -46,8 +46,6 @@ bool TFileListAdapter::AddOnlyTextFilesDefault() const {
 }
 
 void TFileListAdapter::PrepareBatchAdding() {
-  fileList_.ShowFileSearchProgressDialog = false;
-  fileList_.ShowFileIcons = false;
   fileList_.ReadOutDates = false;
   for (int kind = 0; kind < ikKindCount; ++kind) fileList_.SetReadOut(static_cast<TInfoKind>(kind), false);
 }

@@ -135,20 +135,16 @@ TMainWindowCore::TMainWindowCore(IUiDispatcher& dispatcher, TEnvironment environ
       fileListAdapter_(fileList_),
       sscAdapter_(ssc_) {
   fileList_.AllowDublicates = false;
-  fileList_.AllowItemRearranging = false;
   fileList_.AllowColumnCustomization = true;
   fileList_.AddOnlyTextFiles = true;
   fileList_.AddOnlyTextFilesDefault = true;
-  fileList_.OpenFileOnDoubleClick = false;
-  fileList_.ShowFileIcons = true;
-  fileList_.ShowStandardPopUpMenu = true;
   fileList_.ShowFilterOptOnlyTextFiles = true;
   fileList_.SetDateFormat("dd.mm.yyyy hh:nn:ss");
   fileList_.CollectFilesRemoved = true;
   fileList_.FileListExportExt = "filelist";
   fileList_.SetReadOutTextInfo(true);
   fileList_.ReadOutDates = true;
-  fileList_.OnFetchDynamicColumnContent = [this](int32_t index, int32_t, const std::string&, int32_t&,
+  fileList_.OnFetchDynamicColumnContent = [this](int32_t index, int32_t, const std::string&, TItemId,
                                                  std::string& content) {
     content = TargetPathPreview(index);
   };
@@ -413,6 +409,7 @@ bool TMainWindowCore::CheckBatchArguments(const TStrArray& parameters, TKeyValue
 
 void TMainWindowCore::SPBatchProcess(const TStrArray&, const TStrArray&, const TStrArray& parameters,
                                      TKeyValueArrayObj& keyValues) {
+  if (BatchDispatcher != nullptr) WaitForSearch(fileList_, *BatchDispatcher);
   if (BatchReport != nullptr) {
     if (!CheckBatchArguments(parameters, keyValues)) return;
     BatchReport->Texts = &fileList_.CellFormat().Texts;

@@ -78,6 +78,8 @@ class TMainWindowCore {
 
   IConversionProgress* Progress = nullptr;  // not owned
   TBatchReport* BatchReport = nullptr;      // batch mode's console output; not owned
+  // Batch mode's dispatcher, pumped until the folder searches of the command line ended; not owned.
+  TQueuedUiDispatcher* BatchDispatcher = nullptr;
   // The settings page's "Configure Columns" button.
   std::function<void()> OnConfigureColumns;
   // Opens a converted file; starts the default application unless replaced.

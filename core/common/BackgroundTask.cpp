@@ -34,7 +34,10 @@ void TBackgroundTask::RequestStop() {
 void TBackgroundTask::Finish() {
   if (thread_.joinable()) thread_.join();
   running_ = false;
-  if (onFinished_) onFinished_();
+  // The finishing call may start the next work, which replaces onFinished_: run it from a copy.
+  const std::function<void()> onFinished = std::move(onFinished_);
+  onFinished_ = nullptr;
+  if (onFinished) onFinished();
 }
 
 }  // namespace kalvora

@@ -47,13 +47,12 @@ TEST(FileListSort, KeyKindsPerColumn) {
       {flvColDate, TSortKeyKind::Float},
       {flvColDateCreated, TSortKeyKind::Float},
       {flvColTextEncoding, TSortKeyKind::Int},
-      {flvColAudioYear, TSortKeyKind::Text},
-      {flvColAudioDuration, TSortKeyKind::Float},
-      {flvColCombinedAspectRatio, TSortKeyKind::Float},
+      {flvColDateModified, TSortKeyKind::Float},
+      {flvColAttributeLink, TSortKeyKind::Text},
+      {flvColAttributeRating, TSortKeyKind::Int},
       {flvColCheckSumSHA2_512, TSortKeyKind::Text},
       {flvColStatus, TSortKeyKind::Int},
       {flvColCustomDynamicContent, TSortKeyKind::Text},
-      {flvColCustomInt, TSortKeyKind::Int},
       {flvColNumbering, TSortKeyKind::Int},
   };
   for (const Case& c : cases) EXPECT_EQ(SortKeyKind(c.type), c.kind) << c.type;
@@ -91,6 +90,12 @@ TEST(FileListSort, ItemsByTextAndInformationKeys) {
   SortFileListItems(items, column, infos, false, true,
                     [](int32_t index, int32_t) { return std::string(1, static_cast<char>('a' + index)); });
   EXPECT_EQ(items[0].FileName, "b");  // the item that stood last got the largest key
+
+  // A type the list does not offer leaves the order alone.
+  const std::string before = items[0].FileName + items[1].FileName + items[2].FileName + items[3].FileName;
+  column.ColumnType = flvColAudioTitle;
+  SortFileListItems(items, column, infos, true, true, nullptr);
+  EXPECT_EQ(items[0].FileName + items[1].FileName + items[2].FileName + items[3].FileName, before);
 }
 
 }  // namespace
