@@ -18,8 +18,8 @@ void AppendNumber(std::string& out, int64_t value) {
   out.append(buffer, end);
 }
 
-template <typename Record>
-const Record* RecordAt(const std::vector<Record>& records, int32_t index) {
+template <typename Records>
+const typename Records::value_type* RecordAt(const Records& records, int32_t index) {
   return index >= 0 && static_cast<size_t>(index) < records.size() ? &records[index] : nullptr;
 }
 

@@ -368,7 +368,7 @@ void TFileList::RemoveWhere(const std::function<bool(int32_t)>& goes) {
     if (kept != i) items_[kept] = std::move(items_[i]);
     newIndexOfOld[i] = kept++;
   }
-  items_.erase(items_.begin() + kept, items_.end());
+  items_.resize(static_cast<size_t>(kept));
   ItemsMoved(newIndexOfOld);
   FinishRemoval();
 }

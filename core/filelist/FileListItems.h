@@ -4,9 +4,9 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "core/common/Types.h"
+#include "core/filelist/ChunkedArray.h"
 
 namespace kalvora {
 
@@ -52,6 +52,7 @@ struct TFileListViewItem {
   int32_t OriginalPosition = 0;
 };
 
-using TFileListViewItems = std::vector<TFileListViewItem>;
+// The items in display order (see ChunkedArray.h: growing never moves stored items).
+using TFileListViewItems = TChunkedArray<TFileListViewItem, 10>;
 
 }  // namespace kalvora

@@ -14,7 +14,7 @@ struct TInfoReaders::TResult {
   int32_t Index = 0;
   TTextInfo Text;
   std::string Link;
-  TCheckSumDigests Digests;
+  std::unique_ptr<TCheckSumDigests> Digests;  // check sums only
   TCheckSumSlots Computed = 0;
 };
 
@@ -93,6 +93,7 @@ TFileListViewThreadFileList TInfoReaders::ChooseWork(TInfoKind kind, bool allIte
   }
   TFileListViewThreadFileList work;
   if (start < 0) return work;
+  work.reserve(static_cast<size_t>(count - start));
   for (int32_t i = start; i < count; ++i) {
     TFileListViewItem& item = items_[i];
     int32_t& index = IndexOf(item, kind);
@@ -105,7 +106,7 @@ TFileListViewThreadFileList TInfoReaders::ChooseWork(TInfoKind kind, bool allIte
         infos_.Attribute.emplace_back().FilePath = item.FilePath;
       }
     }
-    if (index >= 0 && !done(index)) work.push_back({item.FilePath, item.Id, index, {}});
+    if (index >= 0 && !done(index)) work.push_back({item.FilePath, item.Id, index, nullptr});
   }
   return work;
 }
@@ -127,7 +128,9 @@ TFileListViewThreadFileList TInfoReaders::ChooseCheckSumWork(bool allItems, TChe
     for (int slot = 0; slot < csSlotCount; ++slot)
       missing = missing || ((slots >> slot & 1) && digests[slot].empty());
     if (missing)
-      taken.push_back({item.FileSize / 100, {item.FilePath, item.Id, item.CheckSumInfoIndex, digests}});
+      taken.emplace_back(item.FileSize / 100,
+                         TFileListViewThreadFileRec{item.FilePath, item.Id, item.CheckSumInfoIndex,
+                                                    std::make_unique<TCheckSumDigests>(digests)});
   }
   // Small files first, in steps of 100 bytes, so many columns fill early.
   std::stable_sort(taken.begin(), taken.end(),
@@ -168,8 +171,8 @@ void TInfoReaders::Run(TInfoReaders* owner, std::shared_ptr<TUiCallGate> gate,
     } else {
       result.Digests = std::move(entry.Digests);
       for (int slot = 0; slot < csSlotCount; ++slot)
-        if ((slots >> slot & 1) && result.Digests[slot].empty()) result.Computed |= 1u << slot;
-      ComputeCheckSums(entry.FilePath, result.Computed, result.Digests);
+        if ((slots >> slot & 1) && (*result.Digests)[slot].empty()) result.Computed |= 1u << slot;
+      ComputeCheckSums(entry.FilePath, result.Computed, *result.Digests);
     }
     const bool checkTime = kind == ikCheckSums || i % 2 == 1;
     if (checkTime && Clock::now() - lastDelivery > kDeliveryInterval) {
@@ -205,8 +208,8 @@ void TInfoReaders::Deliver(TInfoKind kind, uint32_t generation, std::vector<TRes
     } else if (kind == ikCheckSums && index < infos_.CheckSum.size()) {
       TCheckSumDigests& digests = infos_.CheckSum[index].Digests;
       for (int slot = 0; slot < csSlotCount; ++slot)
-        if ((result.Computed >> slot & 1) && !result.Digests[slot].empty())
-          digests[slot] = std::move(result.Digests[slot]);
+        if ((result.Computed >> slot & 1) && !(*result.Digests)[slot].empty())
+          digests[slot] = std::move((*result.Digests)[slot]);
     }
   }
   state_[kind].progress = results.back().Index;

@@ -31,7 +31,7 @@ struct TFileListViewThreadFileRec {
   std::string FilePath;
   TItemId Id = kNoItem;
   int32_t Index = 0;  // the record's index when the work was chosen; for the progress reports
-  TCheckSumDigests Digests;
+  std::unique_ptr<TCheckSumDigests> Digests;  // check sums only (eight strings are heavy to carry)
 };
 using TFileListViewThreadFileList = std::vector<TFileListViewThreadFileRec>;
 

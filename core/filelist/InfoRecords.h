@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/filelist/ChunkedArray.h"
+
 namespace kalvora {
 
 // The kinds of information, in the order of the progress reports. Folder statistics have no reader
@@ -68,11 +70,13 @@ struct TFileListViewCheckSumInfo {
   std::array<std::string, csSlotCount> Digests;
 };
 
+// Chunked (ChunkedArray.h): a record is made for nearly every item added, so these grow as the
+// items do and must not move everything at a doubling either.
 struct TFileListInfoArrays {
-  std::vector<TFileListViewFolderInfo> Folder;
-  std::vector<TFileListViewTextInfo> Text;
-  std::vector<TFileListViewAttributeInfo> Attribute;
-  std::vector<TFileListViewCheckSumInfo> CheckSum;
+  TChunkedArray<TFileListViewFolderInfo, 10> Folder;
+  TChunkedArray<TFileListViewTextInfo, 12> Text;
+  TChunkedArray<TFileListViewAttributeInfo, 12> Attribute;
+  TChunkedArray<TFileListViewCheckSumInfo, 10> CheckSum;
 
   void Clear() { *this = TFileListInfoArrays(); }
 };
