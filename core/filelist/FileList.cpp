@@ -418,14 +418,9 @@ void TFileList::MoveRows(const TIntArray& selectedRows, int32_t dropRow) {
   order.insert(order.end(), rest.begin() + position, rest.end());
 
   if (Listener) Listener->BeginReset();
-  TFileListViewItems moved;
-  moved.reserve(items_.size());
   TIntArray newIndexOfOld(items_.size());
-  for (const int32_t from : order) {
-    newIndexOfOld[from] = static_cast<int32_t>(moved.size());
-    moved.push_back(std::move(items_[from]));
-  }
-  items_ = std::move(moved);
+  for (size_t to = 0; to < order.size(); ++to) newIndexOfOld[order[to]] = static_cast<int32_t>(to);
+  PermuteItems(items_, order);
   ItemsMoved(newIndexOfOld);
   if (filterOn_) ApplyRowFilter();
   if (Listener) Listener->EndReset();

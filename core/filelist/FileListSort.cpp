@@ -63,16 +63,28 @@ TIntArray SortOrderOf(const std::vector<Key>& keys, bool ascending, bool stable)
 
 // Moves the items into the sorted order and stores each item's previous position.
 void ApplyOrder(TFileListViewItems& items, const TIntArray& order) {
-  TFileListViewItems sorted;
-  sorted.reserve(items.size());
-  for (const int32_t from : order) {
-    sorted.push_back(std::move(items[from]));
-    sorted.back().OriginalPosition = from;
-  }
-  items = std::move(sorted);
+  PermuteItems(items, order);
+  for (size_t i = 0; i < order.size(); ++i) items[i].OriginalPosition = order[i];
 }
 
 }  // namespace
+
+void PermuteItems(TFileListViewItems& items, const TIntArray& order) {
+  std::vector<char> placed(order.size(), 0);
+  for (size_t start = 0; start < order.size(); ++start) {
+    if (placed[start] != 0 || static_cast<size_t>(order[start]) == start) continue;
+    // Follow the cycle: each position takes the item from where order says, the first last.
+    TFileListViewItem first = std::move(items[start]);
+    size_t to = start;
+    for (auto from = static_cast<size_t>(order[to]); from != start; from = static_cast<size_t>(order[to])) {
+      items[to] = std::move(items[from]);
+      placed[to] = 1;
+      to = from;
+    }
+    items[to] = std::move(first);
+    placed[to] = 1;
+  }
+}
 
 TSortKeyKind SortKeyKind(TFileListViewColumnType type) {
   return ColumnDescriptor(type).SortKind;

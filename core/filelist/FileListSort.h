@@ -24,6 +24,10 @@ void SortFileListItems(TFileListViewItems& items, const TFileListViewColumnInfo&
                        const TFileListInfoArrays& infos, bool ascending, bool stable,
                        const TDynamicTextFetch& fetch);
 
+// Puts the items in this order in place (position i takes the item that was at order[i]); order
+// is a permutation of the positions. No item array is allocated, so no fresh memory is touched.
+void PermuteItems(TFileListViewItems& items, const TIntArray& order);
+
 // The order a sort by these keys gives: position i of the result holds the index of the key that
 // goes there. Exposed so the order rules can be checked on plain keys.
 TIntArray SortOrder(const std::vector<int64_t>& keys, bool ascending, bool stable);

@@ -35,6 +35,21 @@ TEST(FileListSort, OrderByKeys) {
   for (size_t i = 1; i < unstable.size(); ++i) ASSERT_LE(keys[unstable[i - 1]], keys[unstable[i]]);
 }
 
+TEST(FileListSort, PermuteItemsInPlace) {
+  const TIntArray cases[] = {{}, {0}, {0, 1, 2, 3}, {3, 2, 1, 0}, {1, 2, 3, 0}, {2, 0, 1, 3}, {1, 0, 3, 2}};
+  for (const TIntArray& order : cases) {
+    TFileListViewItems items(order.size());
+    for (size_t i = 0; i < order.size(); ++i) items[i].FileName = std::string(1, static_cast<char>('a' + i));
+    PermuteItems(items, order);
+    std::string expected, got;
+    for (size_t i = 0; i < order.size(); ++i) {
+      expected += static_cast<char>('a' + order[i]);
+      got += items[i].FileName;
+    }
+    EXPECT_EQ(got, expected);
+  }
+}
+
 TEST(FileListSort, KeyKindsPerColumn) {
   struct Case {
     TFileListViewColumnType type;
