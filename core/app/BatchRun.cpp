@@ -70,9 +70,7 @@ void TBatchRun::OnBatchProcess(const TStrArray& files, const TStrArray& folders,
 }
 
 void TBatchRun::AddInput(const TStrArray& files, const TStrArray& folders, const TKeyValueArrayObj& keyValues) {
-  // Nothing shows icons, dates or the readers' columns in a batch run.
-  list_.ShowFileSearchProgressDialog = false;
-  list_.ShowFileIcons = false;
+  // Nothing shows dates or the readers' columns in a batch run.
   list_.ReadOutDates = false;
   for (int kind = 0; kind < ikKindCount; ++kind) list_.SetReadOut(static_cast<TInfoKind>(kind), false);
   for (const std::string& file : files) list_.AddPath(file, false);

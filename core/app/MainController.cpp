@@ -21,7 +21,7 @@ TMainController::TMainController(IUiDispatcher& dispatcher, TEnvironment environ
   SetUpProgram(program_);
   SetUpFileList(list_);
   SetUpStorage(storage_);
-  list_.OnFetchDynamicColumnContent = [this](int32_t index, int32_t, const std::string&, int32_t&,
+  list_.OnFetchDynamicColumnContent = [this](int32_t index, int32_t, const std::string&, TItemId,
                                              std::string& content) { content = TargetPathPreview(index); };
   tabs_.ColorTabContentBackground = -1;
   tabs_.StrCaptionOptionButtons = "Options";

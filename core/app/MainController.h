@@ -16,6 +16,7 @@
 #include "core/app/ConversionOptionTabs.h"
 #include "core/app/ConversionProgress.h"
 #include "core/app/ConversionTask.h"
+#include "core/app/ProductSetUp.h"
 #include "core/common/Environment.h"
 #include "core/common/UiDispatcher.h"
 #include "core/filelist/FileList.h"
@@ -56,6 +57,8 @@ class TMainController {
   [[nodiscard]] TSettingsContainer& OptionTabs() { return tabs_; }
   [[nodiscard]] TSaveSettingsContainer& Storage() { return storage_; }
   [[nodiscard]] TVexProgObj& Program() { return program_; }
+  // What the list view allows and shows; the view reads it.
+  [[nodiscard]] TFileListViewOptions& ListViewOptions() { return listViewOptions_; }
 
   IConversionProgress* Progress = nullptr;  // not owned
   // The settings page's "Configure Columns" button.
@@ -86,6 +89,7 @@ class TMainController {
   TFileList list_;
   TSettingsContainer tabs_;
   TSaveSettingsContainer storage_;
+  TFileListViewOptions listViewOptions_ = MainWindowListViewOptions();
   IUiDispatcher& dispatcher_;
   std::unique_ptr<TConversionTask> run_;
 };

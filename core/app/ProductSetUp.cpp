@@ -59,19 +59,23 @@ void SetUpProgram(TVexProgObj& program) {
 
 void SetUpFileList(TFileList& list) {
   list.AllowDublicates = false;
-  list.AllowItemRearranging = false;
   list.AllowColumnCustomization = true;
   list.AddOnlyTextFiles = true;
   list.AddOnlyTextFilesDefault = true;
-  list.OpenFileOnDoubleClick = false;
-  list.ShowFileIcons = true;
-  list.ShowStandardPopUpMenu = true;
   list.ShowFilterOptOnlyTextFiles = true;
   list.SetDateFormat("dd.mm.yyyy hh:nn:ss");
   list.CollectFilesRemoved = true;
   list.FileListExportExt = "filelist";
   list.SetReadOutTextInfo(true);
   list.ReadOutDates = true;
+}
+
+TFileListViewOptions MainWindowListViewOptions() {
+  TFileListViewOptions options;
+  options.AllowItemRearranging = false;
+  options.OpenFileOnDoubleClick = false;
+  options.ShowStandardPopUpMenu = true;
+  return options;
 }
 
 void CreateFileListColumns(TFileList& list) {

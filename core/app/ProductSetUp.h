@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/filelist/FileList.h"
+#include "core/filelist/FileListViewOptions.h"
 #include "core/frame/ProgramObject.h"
 #include "core/output/SaveSettingsContainer.h"
 
@@ -16,6 +17,8 @@ inline constexpr std::string_view kFileListSection = "filelist";
 void SetUpProgram(TVexProgObj& program);
 // The list's adding rules, formats and readers of the window.
 void SetUpFileList(TFileList& list);
+// What the window's list view allows and shows.
+TFileListViewOptions MainWindowListViewOptions();
 // The window's columns with their captions.
 void CreateFileListColumns(TFileList& list);
 void SetUpStorage(TSaveSettingsContainer& storage);

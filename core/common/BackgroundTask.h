@@ -11,8 +11,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -70,15 +72,23 @@ class TBackgroundTask {
 };
 
 // Collects results on the task's thread and hands them to the user-interface thread in batches:
-// when MaxCount are waiting or Interval has passed since the last hand-over, and at Flush.
+// when MaxCount are waiting or Interval has passed since the last hand-over (checked at Add and
+// at Poll), and at Flush. At most MaxInFlight batches wait for the user-interface thread at a time:
+// a worker that finds faster than that thread takes its batches waits (until the task is asked to
+// stop), so the queue of the user-interface thread stays short and its other events keep running.
 template <typename T>
 class TBatchPoster {
  public:
   using TDeliver = std::function<void(std::vector<T>& ABatch)>;
 
   TBatchPoster(const TTaskContext& context, TDeliver deliver, size_t maxCount = 4096,
-               std::chrono::milliseconds interval = std::chrono::milliseconds(100))
-      : context_(context), deliver_(std::move(deliver)), maxCount_(maxCount), interval_(interval) {}
+               std::chrono::milliseconds interval = std::chrono::milliseconds(100), int maxInFlight = 2)
+      : context_(context),
+        deliver_(std::move(deliver)),
+        maxCount_(maxCount),
+        interval_(interval),
+        maxInFlight_(maxInFlight),
+        flight_(std::make_shared<TFlight>()) {}
   ~TBatchPoster() { Flush(); }
   TBatchPoster(const TBatchPoster&) = delete;
   TBatchPoster& operator=(const TBatchPoster&) = delete;
@@ -87,19 +97,53 @@ class TBatchPoster {
     waiting_.push_back(std::move(value));
     if (waiting_.size() >= maxCount_ || Clock::now() - last_ >= interval_) Flush();
   }
+  // Hands over what waits once Interval has passed; for workers that find little for long.
+  void Poll() {
+    if (!waiting_.empty() && Clock::now() - last_ >= interval_) Flush();
+  }
   void Flush() {
     last_ = Clock::now();
     if (waiting_.empty()) return;
-    context_.Post([deliver = deliver_, batch = std::move(waiting_)]() mutable { deliver(batch); });
+    WaitForRoom();
+    {
+      std::lock_guard lock(flight_->mutex);
+      ++flight_->count;
+    }
+    // The token leaves the flight when the call ran or was dropped by a closed gate.
+    auto token = std::shared_ptr<void>(nullptr, [flight = flight_](void*) {
+      {
+        std::lock_guard lock(flight->mutex);
+        --flight->count;
+      }
+      flight->changed.notify_all();
+    });
+    context_.Post([deliver = deliver_, batch = std::move(waiting_), token = std::move(token)]() mutable {
+      deliver(batch);
+    });
     waiting_ = {};
+    last_ = Clock::now();
   }
 
  private:
   using Clock = std::chrono::steady_clock;
+  struct TFlight {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int count = 0;
+  };
+
+  void WaitForRoom() {
+    std::unique_lock lock(flight_->mutex);
+    while (flight_->count >= maxInFlight_ && !context_.StopRequested())
+      flight_->changed.wait_for(lock, std::chrono::milliseconds(5));
+  }
+
   const TTaskContext& context_;
   TDeliver deliver_;
   size_t maxCount_;
   std::chrono::milliseconds interval_;
+  int maxInFlight_;
+  std::shared_ptr<TFlight> flight_;
   std::vector<T> waiting_;
   Clock::time_point last_ = Clock::now();
 };

@@ -1,12 +1,14 @@
 // The text of one cell of the file list: what a column shows for an item and its information
-// records. No file system access; the text is appended to the caller's string, so a cell costs no
-// allocation beyond its own text. The owner's dynamic columns are answered by the list itself.
-// Any thread, as long as the item, records and format do not change meanwhile.
+// records, by the column's descriptor (ColumnDescriptors.h). No file system access; the text is
+// appended to the caller's string, so a cell costs no allocation beyond its own text. Any thread,
+// as long as the item, records and format do not change meanwhile.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "core/filelist/FileListColumns.h"
 #include "core/filelist/FileListItems.h"
@@ -32,7 +34,6 @@ struct TCellTexts {
                                                       "Error - Saving Failed"};
   std::string Yes = "Yes";
   std::string No = "No";
-  std::array<std::string, 4> Channels = {"Mono", "Stereo", "MultiChannel", "Unknown"};
   // Category names by id; id 0 is the folder.
   std::array<std::string, kCategoryCount> Categories = {"Folder", "Text",       "Image",       "Audio",
                                                         "Video",  "Document",   "Spreadsheet", "Web Page",
@@ -46,12 +47,17 @@ struct TCellFormat {
   TCellTexts Texts;
 };
 
+// The owner's text of a dynamic cell (item index, fetch identifier).
+using TDynamicTextFetch = std::function<std::string(int32_t itemIndex, int32_t fetchId)>;
+
 // The status text of a code; "?" for a code outside 0 to 9.
 const std::string& StatusText(const TCellTexts& texts, int32_t status);
 
-// Appends the text of a catalogue or custom column; nothing for a dynamic column.
+// Appends the text of a column. A dynamic cell is fetch's text ("?" without one); nothing for a
+// type the list does not offer.
 void AppendCellText(std::string& out, const TFileListViewColumnInfo& column, const TFileListViewItem& item,
-                    int32_t itemIndex, const TFileListInfoArrays& infos, const TCellFormat& format);
+                    int32_t itemIndex, const TFileListInfoArrays& infos, const TCellFormat& format,
+                    const TDynamicTextFetch* fetch = nullptr);
 
 // The name of the folder that holds the path ("" for a path at the root).
 std::string_view ContainingFolderName(std::string_view path);

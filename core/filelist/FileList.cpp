@@ -41,11 +41,22 @@ TFileListLocale SystemFileListLocale() {
 }
 
 TFileList::TFileList(IUiDispatcher* dispatcher, const TFileListLocale& locale)
-    : readers_(items_, infos_, dispatcher) {
+    : dispatcher_(dispatcher), readers_(items_, infos_, dispatcher) {
+  if (dispatcher != nullptr) {
+    searchTask_ = std::make_unique<TBackgroundTask>(*dispatcher);
+    folderTask_ = std::make_unique<TBackgroundTask>(*dispatcher);
+  }
+  fetch_ = [this](int32_t index, int32_t fetchId) {
+    if (!OnFetchDynamicColumnContent) return std::string("?");
+    std::string content;
+    OnFetchDynamicColumnContent(index, fetchId, items_[index].FilePath, items_[index].Id, content);
+    return content;
+  };
   format_.Number = locale.Number;
   format_.DateFormat = DateFormatFromShortDate(locale.ShortDateFormat);
   LastFolder = locale.ProgramFolder;
   readOut_[ikFolder] = readOutSet_[ikFolder] = true;
+  readers_.IndexOfId = [this](TItemId id) { return IndexOfId(id); };
   readers_.RequestedCheckSums = [this] { return RequestedCheckSums(); };
   readers_.OnDelivered = [this] { RepaintAll(); };
   readers_.OnReadingOutStatus = [this](int64_t current, int64_t count,
@@ -63,38 +74,54 @@ TFileList::~TFileList() = default;
 // ---- Adding ----
 
 void TFileList::AddPath(const std::string& path, bool refresh) {
+  if (Deferred()) {
+    Defer([this, path, refresh] { AddPath(path, refresh); });
+    return;
+  }
   TFinderEntry entry;
   if (ReadPathEntry(path, entry)) AddEntry(path, entry);
   if (refresh) UpdateList();
 }
 
 void TFileList::AddPaths(const TStrArray& paths, bool refresh) {
+  if (Deferred()) {
+    Defer([this, paths, refresh] { AddPaths(paths, refresh); });
+    return;
+  }
   for (const std::string& path : paths) AddPath(path, false);
   if (refresh) UpdateList();
 }
 
 void TFileList::AddFilesAndFolders(const TStrArray& files, const TStrArray& folders, bool refresh) {
   if (files.empty() && folders.empty()) return;
+  if (Deferred()) {
+    Defer([this, files, folders, refresh] { AddFilesAndFolders(files, folders, refresh); });
+    return;
+  }
   AddPaths(files, false);
   AddPaths(folders, false);
   if (refresh) UpdateList();
 }
 
 void TFileList::AddFolder(const std::string& folder, bool recurse, bool refresh) {
-  AddFolderSearch(folder, recurse);
+  if (Deferred()) {
+    Defer([this, folder, recurse, refresh] { AddFolder(folder, recurse, refresh); });
+    return;
+  }
+  SearchFolder(folder, recurse, nullptr, true);
   if (refresh) UpdateList();
 }
 
 void TFileList::AddEntry(const std::string& path, const TFinderEntry& entry) {
   if (entry.IsFolder) {
-    if (AddFolders) AddCandidate(path, entry);
-    if (AddFilesFromFolders) AddFolderSearch(path, SearchSubDirectories);
+    SearchFolder(path, SearchSubDirectories, AddFolders ? &entry : nullptr, AddFilesFromFolders);
     return;
   }
   if (AddFiles) AddCandidate(path, entry);
 }
 
-void TFileList::AddCandidate(const std::string& path, const TFinderEntry& entry) {
+void TFileList::AddCandidate(const std::string& path, const TFinderEntry& entry,
+                             const TFolderStatistics* stats) {
   if (!entry.IsFolder && AllowFileListImport && !FileListExportExt.empty() &&
       ExtensionEquals(entry.Name, FileListExportExt))
     ImportFileList(path, false);
@@ -117,10 +144,11 @@ void TFileList::AddCandidate(const std::string& path, const TFinderEntry& entry)
       if (!accepted) return;
     }
   }
-  AppendItem(path, entry, std::move(fileType));
+  AppendItem(path, entry, std::move(fileType), stats);
 }
 
-void TFileList::AppendItem(const std::string& path, const TFinderEntry& entry, std::string fileType) {
+void TFileList::AppendItem(const std::string& path, const TFinderEntry& entry, std::string fileType,
+                           const TFolderStatistics* stats) {
   const auto index = static_cast<int32_t>(items_.size());
   TFileListViewItem& item = items_.emplace_back();
   item.Id = nextId_++;
@@ -138,12 +166,15 @@ void TFileList::AppendItem(const std::string& path, const TFinderEntry& entry, s
   item.Category = entry.IsFolder ? ftFolder : FileTypeOf(item.FileType);
   if (entry.IsFolder) {
     item.FolderInfoIndex = infoReaderOff;
-    TFileListViewFolderInfo statistics;
-    int64_t totalSize = 0;
-    if (readOut_[ikFolder] && ReadFolderStatistics(path, statistics, totalSize)) {
+    // With a dispatcher the statistics come from the worker that found the folder.
+    TFolderStatistics computed;
+    if (stats == nullptr && dispatcher_ == nullptr && readOut_[ikFolder] &&
+        ReadFolderStatistics(path, computed.Info, computed.TotalSize))
+      stats = &computed;
+    if (stats != nullptr) {
       item.FolderInfoIndex = static_cast<int32_t>(infos_.Folder.size());
-      infos_.Folder.push_back(statistics);
-      item.FileSize = totalSize;
+      infos_.Folder.push_back(stats->Info);
+      item.FileSize = stats->TotalSize;
     }
   }
   if (ReadOutDates) {
@@ -153,21 +184,7 @@ void TFileList::AppendItem(const std::string& path, const TFinderEntry& entry, s
   }
   recentlyAdded_.push_back(index);
 
-  item.CustomStrColumns.resize(static_cast<size_t>(columns_.CustomStrCount()));
-  item.CustomIntColumns.resize(static_cast<size_t>(columns_.CustomIntCount()));
-  if ((columns_.CustomStrCount() > 0 || columns_.CustomIntCount() > 0) && OnFetchCustomColumnContent) {
-    OnFetchCustomColumnContent(index, item.FilePath, item.ID, item.CustomStrColumns, item.CustomIntColumns);
-  }
-
-  // Media, image and document information has no reader in this program: fitting items keep the
-  // "reader off" marker.
-  TFileListViewItem& added = items_[index];
-  const int32_t category = added.Category;
-  added.AudioInfoIndex = category == ftAudio ? infoReaderOff : infoNotApplicable;
-  added.VideoInfoIndex = category == ftVideo ? infoReaderOff : infoNotApplicable;
-  added.ImageInfoIndex = category == ftImage ? infoReaderOff : infoNotApplicable;
-  added.DocumentInfoIndex =
-      category == ftDocument || category == ftWebsite ? infoReaderOff : infoNotApplicable;
+  TFileListViewItem& added = item;
   added.TextInfoIndex = infoNotApplicable;
   if (!readOut_[ikText]) {
     added.TextInfoIndex = static_cast<int32_t>(infos_.Text.size());
@@ -182,50 +199,18 @@ void TFileList::AppendItem(const std::string& path, const TFinderEntry& entry, s
   duplicates_.Insert(static_cast<uint32_t>(index), items_);
 }
 
-void TFileList::AddFolderSearch(const std::string& folder, bool recurse) {
-  if (!AddFiles && !AddFolders) return;
-  const bool showProgress = ShowFileSearchProgressDialog;
-  TFolderSearchProgress progress;
-  progress.FoldersToo = AddFolders;
-  if (showProgress && OnFolderSearchStart) OnFolderSearchStart(progress);
-  const bool outerSearch = folderSearchRunning_;
-  folderSearchRunning_ = true;
-
-  TFileFinderObj finder(folder, recurse);
-  finder.CollectResults = false;
-  finder.CollectDetails = false;
-  finder.IncludeFiles = AddFiles;
-  finder.IncludeFolders = AddFolders;
-  finder.IncludeHidden = AddHiddenFiles;
-  finder.OnlyTextFiles = AddOnlyTextFiles;
-  finder.ExtensionFilter.CopyFrom(extensionFilter_);
-  finder.NameFilter.CopyFrom(nameFilter_);
-  finder.OnItemRecord = [&](TFileFinderObj&, std::string_view path, bool, const TFinderCounters& counters,
-                            int64_t, const TFinderEntry& entry) {
-    AddCandidate(std::string(path), entry);
-    if (showProgress) {
-      progress.Found = counters.FilesAccepted + counters.FoldersAccepted;
-      progress.LastFound.assign(path);
-    }
-  };
-  if (showProgress && OnFolderSearchProgress) {
-    finder.OnFolderEnter = [&](TFileFinderObj& sender, std::string_view current,
-                               const TFinderCounters& counters) {
-      progress.CurrentFolder.assign(current);
-      progress.SearchedFiles = counters.FilesFound;
-      progress.SearchedFolders = counters.FoldersFound;
-      bool cancel = false;
-      OnFolderSearchProgress(progress, cancel);
-      if (cancel) sender.Cancelled = true;
-    };
+void TFileList::UpdateList() {
+  if (Deferred()) {
+    Defer([this] { UpdateList(); });
+    return;
   }
-  finder.Execute();
-
-  folderSearchRunning_ = outerSearch;
-  if (showProgress && OnFolderSearchEnd) OnFolderSearchEnd();
+  RaiseRowCount();
+  if (OnAddingDone) OnAddingDone(recentlyAdded_);
+  recentlyAdded_.clear();
+  StartReaders();
 }
 
-void TFileList::UpdateList() {
+void TFileList::RaiseRowCount() {
   const auto count = static_cast<int32_t>(items_.size());
   if (filterOn_) {
     if (Listener) Listener->BeginReset();
@@ -236,8 +221,9 @@ void TFileList::UpdateList() {
     rowCount_ = count;
     if (Listener) Listener->EndInsertRows();
   }
-  if (OnAddingDone) OnAddingDone(recentlyAdded_);
-  recentlyAdded_.clear();
+}
+
+void TFileList::StartReaders() {
   for (int kind = 0; kind < ikReaderCount; ++kind)
     if (readOut_[kind]) readers_.StartReading(static_cast<TInfoKind>(kind), false);
 }
@@ -246,18 +232,31 @@ std::string TFileList::GetFileName(int32_t index) const {
   return IsValidIndex(index) ? items_[index].FilePath : std::string();
 }
 
+int32_t TFileList::IndexOfId(TItemId id) const {
+  if (id == kNoItem) return -1;
+  if (idIndexStale_) {
+    idBase_ = nextId_;
+    for (const TFileListViewItem& item : items_) idBase_ = std::min(idBase_, item.Id);
+    indexOfId_.clear();
+    idIndexed_ = 0;
+    idIndexStale_ = false;
+  }
+  for (; idIndexed_ < items_.size(); ++idIndexed_) {
+    const size_t slot = items_[idIndexed_].Id - idBase_;
+    if (slot >= indexOfId_.size()) indexOfId_.resize(slot + 1, -1);
+    indexOfId_[slot] = static_cast<int32_t>(idIndexed_);
+  }
+  if (id < idBase_ || id - idBase_ >= indexOfId_.size()) return -1;
+  return indexOfId_[id - idBase_];
+}
+
 TItemId TFileList::IdOfIndex(int32_t index) const {
   return IsValidIndex(index) ? items_[index].Id : kNoItem;
 }
 
-int32_t TFileList::IndexOfId(TItemId id) const {
-  for (int32_t i = 0; i < GetCount(); ++i)
-    if (items_[i].Id == id) return i;
-  return -1;
-}
-
 bool TFileList::SetStatusById(TItemId id, int32_t status) {
-  return SetStatus(IndexOfId(id), status);
+  const int32_t index = IndexOfId(id);
+  return index >= 0 && SetStatus(index, status);
 }
 
 bool TFileList::SetStatus(int32_t index, int32_t status) {
@@ -303,6 +302,7 @@ void TFileList::RemoveAll() {
   if (CollectFilesRemoved)
     for (TFileListViewItem& item : items_) filesRemoved_.push_back(std::move(item.FilePath));
   items_.clear();
+  idIndexStale_ = true;
   FinishRemoval();
 }
 
@@ -345,25 +345,30 @@ uint32_t TFileList::StatusCodesInList() const {
 }
 
 void TFileList::RemoveWhere(const std::function<bool(int32_t)>& goes) {
-  if (Listener) Listener->BeginReset();
   const auto count = static_cast<int32_t>(items_.size());
-  TIntArray newIndexOfOld(items_.size(), -1);
-  int32_t kept = 0;
+  // The owner is asked before anything changes, so its handler never runs inside a listener pair.
+  std::vector<char> removes(items_.size(), 0);
   for (int32_t i = 0; i < count; ++i) {
     bool remove = goes(i);
     if (remove && OnDeleteItem) {
       bool canDelete = true;
-      OnDeleteItem(items_[i], i, items_[i].ID, canDelete);
+      OnDeleteItem(items_[i], i, items_[i].Id, canDelete);
       remove = canDelete;
     }
-    if (remove) {
+    removes[i] = remove ? 1 : 0;
+  }
+  if (Listener) Listener->BeginReset();
+  TIntArray newIndexOfOld(items_.size(), -1);
+  int32_t kept = 0;
+  for (int32_t i = 0; i < count; ++i) {
+    if (removes[i] != 0) {
       if (CollectFilesRemoved) filesRemoved_.push_back(std::move(items_[i].FilePath));
       continue;
     }
     if (kept != i) items_[kept] = std::move(items_[i]);
     newIndexOfOld[i] = kept++;
   }
-  items_.erase(items_.begin() + kept, items_.end());
+  items_.resize(static_cast<size_t>(kept));
   ItemsMoved(newIndexOfOld);
   FinishRemoval();
 }
@@ -383,6 +388,7 @@ void TFileList::FinishRemoval() {
 
 void TFileList::ItemsMoved(const TIntArray& newIndexOfOld) {
   duplicates_.ItemsChanged();
+  idIndexStale_ = true;
   TIntArray moved;
   for (const int32_t index : recentlyAdded_)
     if (newIndexOfOld[index] >= 0) moved.push_back(newIndexOfOld[index]);
@@ -391,7 +397,7 @@ void TFileList::ItemsMoved(const TIntArray& newIndexOfOld) {
 }
 
 void TFileList::MoveRows(const TIntArray& selectedRows, int32_t dropRow) {
-  if (!AllowItemRearranging || selectedRows.empty()) return;
+  if (selectedRows.empty()) return;
   const std::vector<char> mask = SelectedItemMask(selectedRows);
   const int32_t drop = dropRow >= 0 && dropRow < rowCount_ ? ItemIndexOfRow(dropRow) : -1;
   TIntArray block, rest;
@@ -412,14 +418,9 @@ void TFileList::MoveRows(const TIntArray& selectedRows, int32_t dropRow) {
   order.insert(order.end(), rest.begin() + position, rest.end());
 
   if (Listener) Listener->BeginReset();
-  TFileListViewItems moved;
-  moved.reserve(items_.size());
   TIntArray newIndexOfOld(items_.size());
-  for (const int32_t from : order) {
-    newIndexOfOld[from] = static_cast<int32_t>(moved.size());
-    moved.push_back(std::move(items_[from]));
-  }
-  items_ = std::move(moved);
+  for (size_t to = 0; to < order.size(); ++to) newIndexOfOld[order[to]] = static_cast<int32_t>(to);
+  PermuteItems(items_, order);
   ItemsMoved(newIndexOfOld);
   if (filterOn_) ApplyRowFilter();
   if (Listener) Listener->EndReset();
@@ -491,19 +492,7 @@ std::string TFileList::GetCellText(int32_t row, int32_t displayColumn) const {
 
 void TFileList::AppendCell(std::string& out, const TFileListViewColumnInfo& column,
                                int32_t itemIndex) const {
-  const TFileListViewItem& item = items_[itemIndex];
-  if (column.ColumnType != flvColCustomDynamicContent) {
-    AppendCellText(out, column, item, itemIndex, infos_, format_);
-    return;
-  }
-  if (!OnFetchDynamicColumnContent) {
-    out += '?';
-    return;
-  }
-  int32_t id = item.ID;
-  std::string content;
-  OnFetchDynamicColumnContent(itemIndex, column.SubIndex, item.FilePath, id, content);
-  out += content;
+  AppendCellText(out, column, items_[itemIndex], itemIndex, infos_, format_, &fetch_);
 }
 
 void TFileList::SetFileSizeType(TSizeType type) {
@@ -541,13 +530,7 @@ void TFileList::ClearColumns() {
 
 int TFileList::AddColumn(TFileListViewColumnType type, bool visible, int32_t width) {
   const int index = columns_.AddColumn(type, visible, width);
-  if (type == flvColCustomStr || type == flvColCustomInt) {
-    for (TFileListViewItem& item : items_) {
-      item.CustomStrColumns.resize(static_cast<size_t>(columns_.CustomStrCount()));
-      item.CustomIntColumns.resize(static_cast<size_t>(columns_.CustomIntCount()));
-    }
-  }
-  if (Listener) Listener->ColumnsChanged(true);
+  if (Listener && index >= 0) Listener->ColumnsChanged(true);
   return index;
 }
 
@@ -597,7 +580,7 @@ TCheckSumSlots TFileList::RequestedCheckSums() const {
 // ---- Sorting ----
 
 void TFileList::SortByColumn(int32_t displayColumn) {
-  if (!AllowSortingColumnHeaders || displayColumn < 0 ||
+  if (displayColumn < 0 ||
       displayColumn >= static_cast<int32_t>(columns_.VisibleList().size()))
     return;
   const TFileListViewColumnInfo& column = columns_.VisibleColumn(displayColumn);
@@ -605,16 +588,15 @@ void TFileList::SortByColumn(int32_t displayColumn) {
   const bool ascending = !lastSortAscending_;
   lastSortAscending_ = ascending;
 
-  if (Listener) Listener->BeginReset();
+  // The owner's texts are fetched before the view hears of the sort, so its handler never runs
+  // inside the listener pair.
   TDynamicTextFetch fetch;
-  if (OnFetchDynamicColumnContent) {
-    fetch = [this](int32_t index, int32_t fetchId) {
-      int32_t id = items_[index].ID;
-      std::string content;
-      OnFetchDynamicColumnContent(index, fetchId, items_[index].FilePath, id, content);
-      return content;
-    };
+  if (column.ColumnType == flvColCustomDynamicContent && OnFetchDynamicColumnContent) {
+    auto texts = std::make_shared<TStrArray>(items_.size());
+    for (int32_t i = 0; i < GetCount(); ++i) (*texts)[i] = fetch_(i, column.SubIndex);
+    fetch = [texts](int32_t index, int32_t) { return (*texts)[index]; };
   }
+  if (Listener) Listener->BeginReset();
   SortFileListItems(items_, column, infos_, ascending, SortStable, fetch);
   TIntArray newIndexOfOld(items_.size());
   for (int32_t i = 0; i < GetCount(); ++i) newIndexOfOld[items_[i].OriginalPosition] = i;
@@ -641,7 +623,15 @@ void TFileList::ApplyReadOut(TInfoKind kind, bool on) {
     readers_.StartReading(kind, true);
 }
 
+bool TFileList::IsReading() const {
+  return readers_.AnyRunning() || (folderTask_ && folderTask_->Running());
+}
+
 void TFileList::ReadFolderInfo() {
+  if (dispatcher_ != nullptr) {
+    ReadFolderStatisticsInBackground();
+    return;
+  }
   bool changed = false;
   for (TFileListViewItem& item : items_) {
     if (!item.IsFolder || item.FolderInfoIndex != infoReaderOff) continue;
@@ -694,7 +684,6 @@ void TFileList::SetLanguage() {
                   errorPrefix + Txt(114)};
   texts.Yes = Txt(144);
   texts.No = Txt(4);
-  texts.Channels = {Txt(176), Txt(179), Txt(180), Txt(181)};
   for (int id = 0; id < kCategoryCount; ++id) texts.Categories[id] = FileTypeText(id);
   extensionFilter_.StrAllFiles = Txt(104);
   extensionFilter_.StrDocuments = Txt(98);

@@ -4,149 +4,42 @@
 #include <charconv>
 
 #include "core/base/TextTable.h"
+#include "core/filelist/ColumnDescriptors.h"
 
 namespace kalvora {
 
-namespace {
-
-constexpr TColumnCatalogueEntry kCatalogue[] = {
-    {"", 0, false, "unknown"},
-    {"Name", 150, false, "name"},
-    {"Format", 80, false, "ext"},
-    {"Type", 90, false, "type"},
-    {"Size", 100, true, "size"},
-    {"Date", 135, false, "date"},
-    {"Path", 300, false, "path"},
-    {"Folder", 90, false, "folder"},
-    {"Number", 90, true, "numbering"},
-    {"File Count Direct", 90, true, "filecount_direct"},
-    {"Folder Count Direct", 90, true, "foldercount_direct"},
-    {"File Count", 90, true, "filecount_all"},
-    {"Folder Count", 90, true, "foldercount_all"},
-    {"Path Length", 90, true, "pathlength"},
-    {"Folder Level", 90, true, "folderlevel"},
-    {"Deepness", 90, true, "folderdeepness"},
-    {"Modified", 135, false, "date_modified"},
-    {"Accessed", 135, false, "date_accessed"},
-    {"Created", 135, false, "date_created"},
-    {"Encoding", 100, false, "text_encoding"},
-    {"BOM", 45, false, "text_bom"},
-    {"Encoding", 110, false, "text_encodingwithbom"},
-    {"Line Break", 95, false, "text_linebreaktype"},
-    {"Lines", 70, true, "text_linecount"},
-    {"Characters", 70, true, "text_charcount"},
-    {"Words", 70, true, "text_wordcount"},
-    {"Width", 80, true, "image_width"},
-    {"Height", 80, true, "image_height"},
-    {"Aspect Ratio", 110, true, "image_aspectratio"},
-    {"Color Depth", 80, true, "image_colordepth"},
-    {"Horizontal Resolution", 80, true, "image_reshoriz"},
-    {"Vertical Resolution", 80, true, "image_resvert"},
-    {"Image Count", 80, true, "image_imgcount"},
-    {"Artist", 100, false, "audio_artist"},
-    {"Title", 120, false, "audio_title"},
-    {"Album", 120, false, "audio_album"},
-    {"Track", 60, false, "audio_track"},
-    {"Duration", 70, false, "audio_duration"},
-    {"Year", 60, false, "audio_year"},
-    {"Genre", 90, false, "audio_genre"},
-    {"Comment", 120, false, "audio_comment"},
-    {"SampleRate", 75, true, "audio_samplerate"},
-    {"BitRate", 75, true, "audio_bitrate"},
-    {"Channels", 75, false, "audio_channels"},
-    {"Width", 80, true, "video_width"},
-    {"Height", 80, true, "video_height"},
-    {"Aspect Ratio", 110, true, "video_aspectratio"},
-    {"Duration", 70, true, "video_duration"},
-    {"FPS", 60, true, "video_fps"},
-    {"Author", 120, false, "document_author"},
-    {"Title", 120, false, "document_title"},
-    {"Page Count", 75, true, "document_pagecount"},
-    {"Hidden", 110, false, "attribute_hidden"},
-    {"ReadOnly", 110, false, "attribute_readonly"},
-    {"Rating", 75, true, "attribute_rating"},
-    {"Link", 150, false, "attribute_link"},
-    {"MD5", 90, false, "checksum_md5"},
-    {"CRC32", 90, false, "checksum_crc32"},
-    {"CRC32B", 90, false, "checksum_crc32b"},
-    {"SHA1", 90, false, "checksum_sha1"},
-    {"SHA224", 90, false, "checksum_sha224"},
-    {"SHA256", 90, false, "checksum_sha256"},
-    {"SHA384", 90, false, "checksum_sha384"},
-    {"SHA512", 90, false, "checksum_sha512"},
-    {"Width", 80, true, "combined_width"},
-    {"Height", 80, true, "combined_height"},
-    {"Aspect Ratio", 110, true, "combined_aspectratio"},
-    {"Duration", 70, true, "combined_duration"},
-    {"Status", 110, false, "status"},
-    {"", 0, false, "str"},
-    {"", 0, false, "int"},
-    {"", 0, false, "dyn"},
-    {"", 0, false, "unknown"},
-};
-static_assert(std::size(kCatalogue) == flvColMax + 1);
-
-// Text numbers of the captions; a second number is joined to the first with a space.
-constexpr int kCaptionTexts[flvColStatus + 1][2] = {
-    {0, 0},     {58, 0},  {64, 0},  {115, 0}, {116, 0}, {117, 0}, {118, 0}, {119, 0}, {120, 0}, {17, 121},
-    {122, 121}, {123, 0}, {124, 0}, {125, 0}, {126, 0}, {127, 0}, {107, 0}, {128, 0}, {129, 0}, {29, 0},
-    {130, 0},   {29, 0},  {131, 0}, {132, 0}, {94, 0},  {96, 0},  {133, 0}, {136, 0}, {139, 0}, {140, 0},
-    {141, 0},   {142, 0}, {143, 0}, {145, 0}, {146, 0}, {147, 0}, {148, 0}, {149, 0}, {150, 0}, {152, 0},
-    {153, 0},   {155, 0}, {156, 0}, {157, 0}, {133, 0}, {136, 0}, {139, 0}, {149, 0}, {158, 0}, {159, 0},
-    {146, 0},   {160, 0}, {161, 0}, {162, 0}, {163, 0}, {164, 0}, {165, 0}, {166, 0}, {167, 0}, {168, 0},
-    {169, 0},   {170, 0}, {173, 0}, {175, 0}, {133, 0}, {136, 0}, {139, 0}, {149, 0}, {41, 0},
-};
-
-constexpr TInfoKindSet Bit(TInfoKind kind) {
-  return TInfoKindSet{1} << kind;
-}
-
-bool IsCustom(TFileListViewColumnType type) {
-  return type == flvColCustomStr || type == flvColCustomInt || type == flvColCustomDynamicContent;
-}
-
-}  // namespace
-
-const TColumnCatalogueEntry& ColumnCatalogue(TFileListViewColumnType type) {
-  return kCatalogue[type >= flvColNone && type <= flvColMax ? type : flvColNone];
-}
-
 std::string LanguageCaption(TFileListViewColumnType type) {
-  if (type <= flvColNone || type > flvColStatus) return {};
-  std::string caption = Txt(kCaptionTexts[type][0]);
-  if (kCaptionTexts[type][1] != 0) {
+  const TColumnDescriptor& descriptor = ColumnDescriptor(type);
+  if (descriptor.CaptionText == 0) return {};
+  std::string caption = Txt(descriptor.CaptionText);
+  if (descriptor.CaptionText2 != 0) {
     caption += ' ';
-    caption += Txt(kCaptionTexts[type][1]);
+    caption += Txt(descriptor.CaptionText2);
   }
   return caption;
 }
 
 TInfoKindSet ColumnNeeds(TFileListViewColumnType type) {
-  if ((type >= flvColFileCountDirect && type <= flvColFolderCountAll) || type == flvColFolderDeepness)
-    return Bit(ikFolder);
-  if (type >= flvColTextEncoding && type <= flvColTextWordCount) return Bit(ikText);
-  if (type >= flvColImageWidth && type <= flvColImageImgCount) return Bit(ikImage);
-  if (type >= flvColAudioArtist && type <= flvColAudioChannels) return Bit(ikAudio);
-  if (type >= flvColVideoWidth && type <= flvColVideoFPS) return Bit(ikVideo);
-  if (type >= flvColDocumentAuthor && type <= flvColDocumentPageCount) return Bit(ikDocument);
-  if (type == flvColAttributeRating || type == flvColAttributeLink) return Bit(ikAttributes);
-  if (type >= flvColCheckSumMD5 && type <= flvColCheckSumSHA2_512) return Bit(ikCheckSums);
-  if (type >= flvColCombinedWidth && type <= flvColCombinedAspectRatio) return Bit(ikImage) | Bit(ikVideo);
-  if (type == flvColCombinedDuration) return Bit(ikAudio) | Bit(ikVideo);
-  return 0;
+  return ColumnDescriptor(type).Needs;
+}
+
+bool IsOfferedColumn(TFileListViewColumnType type) {
+  return ColumnDescriptor(type).CellText != nullptr;
 }
 
 std::string ColumnKey(TFileListViewColumnType type, int32_t subIndex) {
-  std::string key = ColumnCatalogue(type).Key;
-  if (IsCustom(type)) key += std::to_string(subIndex);
-  return key;
+  const char* key = ColumnDescriptor(type).Key;
+  std::string text = key != nullptr ? key : "unknown";
+  if (type == flvColCustomDynamicContent) text += std::to_string(subIndex);
+  return text;
 }
 
 bool ParseColumnKey(std::string_view key, TFileListViewColumnType& type, int32_t& subIndex) {
   for (int t = flvColName; t < flvColMax; ++t) {
-    const std::string_view name = kCatalogue[t].Key;
     const auto columnType = static_cast<TFileListViewColumnType>(t);
-    if (!IsCustom(columnType)) {
+    if (!IsOfferedColumn(columnType)) continue;
+    const std::string_view name = ColumnDescriptor(columnType).Key;
+    if (columnType != flvColCustomDynamicContent) {
       if (key != name) continue;
       subIndex = 0;
     } else {
@@ -164,12 +57,13 @@ bool ParseColumnKey(std::string_view key, TFileListViewColumnType& type, int32_t
 TFileListColumns::TFileListColumns() {
   for (int t = flvColName; t <= flvColStatus; ++t) {
     const auto type = static_cast<TFileListViewColumnType>(t);
-    const TColumnCatalogueEntry& entry = kCatalogue[t];
+    if (!IsOfferedColumn(type)) continue;
+    const TColumnDescriptor& descriptor = ColumnDescriptor(type);
     TFileListViewColumnInfo info;
     info.ColumnType = type;
-    info.Caption = entry.Caption;
-    info.DefaultWidth = info.Width = entry.Width;
-    info.Alignment = entry.RightAligned ? TColumnAlignment::Right : TColumnAlignment::Left;
+    info.Caption = descriptor.Caption;
+    info.DefaultWidth = info.Width = descriptor.Width;
+    info.Alignment = descriptor.Alignment;
     infos_.push_back(std::move(info));
   }
   SetDefaultColumns({flvColName, flvColDate, flvColSize, flvColPath});
@@ -197,15 +91,13 @@ void TFileListColumns::Clear() {
 }
 
 int TFileListColumns::AddColumn(TFileListViewColumnType type, bool visible, int32_t width) {
-  if (type <= flvColNone || type >= flvColMax) return -1;
+  if (!IsOfferedColumn(type)) return -1;
   int index = Find(type, 0);
-  if (index < 0) {
+  if (index < 0) {  // the dynamic column: its caption is the owner's
     TFileListViewColumnInfo info;
     info.ColumnType = type;
     infos_.push_back(std::move(info));
     index = static_cast<int>(infos_.size()) - 1;
-    if (type == flvColCustomStr) customStrCount_ = std::max(customStrCount_, 1);
-    if (type == flvColCustomInt) customIntCount_ = std::max(customIntCount_, 1);
   }
   TFileListViewColumnInfo& info = infos_[index];
   info.Customizable = true;

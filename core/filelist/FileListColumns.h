@@ -1,7 +1,7 @@
-// The columns of the file list: the fixed catalogue of column types (caption, default width,
-// alignment, stored key, which reader a column needs), the column records the list knows, the
-// visible list (display order) and the chooser list (all customizable columns, chooser order).
-// Owned by the file list; user-interface thread only.
+// The columns of the file list: the column types (their facts are one descriptor each, see
+// ColumnDescriptors.h), the column records the list knows, the visible list (display order) and the
+// chooser list (all customizable columns, chooser order). Owned by the file list; user-interface
+// thread only.
 #pragma once
 
 #include <cstdint>
@@ -90,25 +90,9 @@ enum TFileListViewColumnType : int32_t {
   flvColMax,
 };
 
-enum TFileListViewFormatType : int32_t {
-  flvFormatDefault,
-  flvFormatShowOption,
-  flvFormatSecToHMS,
-  flvFormatSecToMSorHMS,
-  flvFormatBytesToBestUnit,
-  flvFormatFileDate,
-  flvFormatLeadingZeros2,
-  flvFormatLeadingZeros3,
-  flvFormatLeadingZeros4,
-  flvFormatPercentFromInt,
-};
-
-enum TFileListViewEditType : int32_t { flvEditNone, flvEditText, flvEditDropDown, flvEditDropDownList };
-
 enum class TColumnAlignment { Left, Right, Center };
 
 struct TFileListViewColumnInfo {
-  int32_t ID = 0;
   TFileListViewColumnType ColumnType = flvColNone;
   std::string Caption;
   int32_t SubIndex = 0;
@@ -119,34 +103,27 @@ struct TFileListViewColumnInfo {
   int32_t DefaultPosition = 0;
   int32_t Position = 0;
   TColumnAlignment Alignment = TColumnAlignment::Left;
-  TFileListViewFormatType FormatType = flvFormatDefault;
-  TFileListViewEditType EditType = flvEditNone;
-  TStrArray Options;
   bool Customizable = false;
 };
 
 using TFileListViewColumnInfos = std::vector<TFileListViewColumnInfo>;
 
-// The catalogue's facts of one type. Custom and end-marker types have neither caption nor width.
-struct TColumnCatalogueEntry {
-  const char* Caption;  // before any language is applied
-  int32_t Width;
-  bool RightAligned;
-  const char* Key;  // stored key; custom types add their sub-index
-};
-const TColumnCatalogueEntry& ColumnCatalogue(TFileListViewColumnType type);
-// The caption of a catalogue column in the loaded language; "" for custom and marker types.
+// The caption of a column type in the loaded language; "" for types without a caption.
 std::string LanguageCaption(TFileListViewColumnType type);
 // The readers whose information a column shows (a bit per TInfoKind).
 TInfoKindSet ColumnNeeds(TFileListViewColumnType type);
-// "name", "size", ..., "str0", "dyn2"; "unknown" for a type without a key.
+// Whether the list offers the type: it has a cell text (Part 3.3's media, image and document
+// types have no reader in this program and are not offered; their numbers stay reserved).
+bool IsOfferedColumn(TFileListViewColumnType type);
+// "name", "size", ..., "dyn2"; "unknown" for a type without a key.
 std::string ColumnKey(TFileListViewColumnType type, int32_t subIndex);
-// The reverse of ColumnKey; false for an unknown key.
+// The reverse of ColumnKey for offered types; false for an unknown key.
 bool ParseColumnKey(std::string_view key, TFileListViewColumnType& type, int32_t& subIndex);
 
 class TFileListColumns {
  public:
-  // Registers the catalogue (invisible, not customizable), then shows Name, Date, Size and Path.
+  // Registers every offered catalogue type (invisible, not customizable), then shows Name, Date,
+  // Size and Path.
   TFileListColumns();
 
   [[nodiscard]] const TFileListViewColumnInfos& ColumnInfos() const { return infos_; }
@@ -157,15 +134,14 @@ class TFileListColumns {
   }
   // Index into ColumnInfos, -1 when the list does not know the pair.
   [[nodiscard]] int Find(TFileListViewColumnType type, int32_t subIndex) const;
-  [[nodiscard]] int32_t CustomStrCount() const { return customStrCount_; }
-  [[nodiscard]] int32_t CustomIntCount() const { return customIntCount_; }
   // The readers the visible columns need.
   [[nodiscard]] TInfoKindSet VisibleNeeds() const;
 
   // Empties the visible and chooser lists; every column becomes hidden and not customizable.
   void Clear();
   // Makes the column of that type (sub-index 0) customizable with this width and visibility,
-  // at the end of the chooser list (and the visible list when visible). Returns its index.
+  // at the end of the chooser list (and the visible list when visible). Returns its index; -1 for
+  // a type that is not offered.
   int AddColumn(TFileListViewColumnType type, bool visible, int32_t width);
   bool SetColumnCaption(TFileListViewColumnType type, int32_t subIndex, std::string_view caption);
   // The visible list becomes these columns, in this order.
@@ -183,8 +159,6 @@ class TFileListColumns {
   TFileListViewColumnInfos infos_;
   TIntArray visible_;
   TIntArray chooser_;
-  int32_t customStrCount_ = 0;
-  int32_t customIntCount_ = 0;
 };
 
 }  // namespace kalvora

@@ -59,6 +59,10 @@ bool TFileList::ExportFileList(const std::string& fileName) const {
 bool TFileList::ImportFileList(const std::string& fileName, bool refresh) {
   TFinderEntry listEntry;
   if (!ReadPathEntry(fileName, listEntry) || listEntry.IsFolder) return false;
+  if (Deferred()) {
+    Defer([this, fileName, refresh] { ImportFileList(fileName, refresh); });
+    return true;
+  }
   // A list that names itself (or a list that names it) is read once per import chain.
   std::string identity = RealPath(fileName);
   if (std::find(importing_.begin(), importing_.end(), identity) == importing_.end()) {

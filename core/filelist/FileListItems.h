@@ -4,9 +4,9 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "core/common/Types.h"
+#include "core/filelist/ChunkedArray.h"
 
 namespace kalvora {
 
@@ -23,8 +23,9 @@ inline constexpr int32_t iconFolder = 1;
 using TDateTime = double;
 
 struct TFileListViewItem {
+  // Given when the item is added, counting from 1 per list, never reused by that list; background
+  // results find their item by it (TFileList::IndexOfId).
   TItemId Id = kNoItem;
-  int32_t ID = 0;
   std::string FileName;
   std::string FilePath;
   std::string FileType;
@@ -36,14 +37,8 @@ struct TFileListViewItem {
   TDateTime FileDate = 0;
   double SortFloat = 0;
   int32_t IconIndex = iconFile;
-  TStrArray CustomStrColumns;
-  TInt64Array CustomIntColumns;
   int32_t FolderInfoIndex = infoNotApplicable;
   int32_t TextInfoIndex = infoNotApplicable;
-  int32_t AudioInfoIndex = infoNotApplicable;
-  int32_t VideoInfoIndex = infoNotApplicable;
-  int32_t ImageInfoIndex = infoNotApplicable;
-  int32_t DocumentInfoIndex = infoNotApplicable;
   int32_t AttributeInfoIndex = infoNotApplicable;
   int32_t CheckSumInfoIndex = infoNotApplicable;
   int32_t Category = 0;
@@ -57,6 +52,7 @@ struct TFileListViewItem {
   int32_t OriginalPosition = 0;
 };
 
-using TFileListViewItems = std::vector<TFileListViewItem>;
+// The items in display order (see ChunkedArray.h: growing never moves stored items).
+using TFileListViewItems = TChunkedArray<TFileListViewItem, 10>;
 
 }  // namespace kalvora

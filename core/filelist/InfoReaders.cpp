@@ -10,10 +10,11 @@
 namespace kalvora {
 
 struct TInfoReaders::TResult {
+  TItemId Id = kNoItem;
   int32_t Index = 0;
   TTextInfo Text;
   std::string Link;
-  TCheckSumDigests Digests;
+  std::unique_ptr<TCheckSumDigests> Digests;  // check sums only
   TCheckSumSlots Computed = 0;
 };
 
@@ -22,17 +23,18 @@ namespace {
 constexpr auto kDeliveryInterval = std::chrono::milliseconds(1500);
 
 bool HasReader(TInfoKind kind) {
-  return kind == ikText || kind == ikAttributes || kind == ikCheckSums;
+  return kind >= 0 && kind < ikReaderCount;
 }
 
 int32_t& IndexOf(TFileListViewItem& item, TInfoKind kind) {
-  return kind == ikText ? item.TextInfoIndex : item.AttributeInfoIndex;
+  return kind == ikText ? item.TextInfoIndex : kind == ikAttributes ? item.AttributeInfoIndex
+                                                                     : item.CheckSumInfoIndex;
 }
 
 }  // namespace
 
 const std::string& ReaderName(TInfoKind kind) {
-  static constexpr int kTextNumbers[ikReaderCount] = {103, 102, 99, 463, 98, 105, 100};
+  static constexpr int kTextNumbers[ikReaderCount] = {463, 105, 100};
   return Txt(kind >= 0 && kind < ikReaderCount ? kTextNumbers[kind] : 0);
 }
 
@@ -91,6 +93,7 @@ TFileListViewThreadFileList TInfoReaders::ChooseWork(TInfoKind kind, bool allIte
   }
   TFileListViewThreadFileList work;
   if (start < 0) return work;
+  work.reserve(static_cast<size_t>(count - start));
   for (int32_t i = start; i < count; ++i) {
     TFileListViewItem& item = items_[i];
     int32_t& index = IndexOf(item, kind);
@@ -103,7 +106,7 @@ TFileListViewThreadFileList TInfoReaders::ChooseWork(TInfoKind kind, bool allIte
         infos_.Attribute.emplace_back().FilePath = item.FilePath;
       }
     }
-    if (index >= 0 && !done(index)) work.push_back({item.FilePath, index, {}});
+    if (index >= 0 && !done(index)) work.push_back({item.FilePath, item.Id, index, nullptr});
   }
   return work;
 }
@@ -124,7 +127,10 @@ TFileListViewThreadFileList TInfoReaders::ChooseCheckSumWork(bool allItems, TChe
     bool missing = false;
     for (int slot = 0; slot < csSlotCount; ++slot)
       missing = missing || ((slots >> slot & 1) && digests[slot].empty());
-    if (missing) taken.push_back({item.FileSize / 100, {item.FilePath, item.CheckSumInfoIndex, digests}});
+    if (missing)
+      taken.emplace_back(item.FileSize / 100,
+                         TFileListViewThreadFileRec{item.FilePath, item.Id, item.CheckSumInfoIndex,
+                                                    std::make_unique<TCheckSumDigests>(digests)});
   }
   // Small files first, in steps of 100 bytes, so many columns fill early.
   std::stable_sort(taken.begin(), taken.end(),
@@ -154,6 +160,7 @@ void TInfoReaders::Run(TInfoReaders* owner, std::shared_ptr<TUiCallGate> gate,
     }
     TFileListViewThreadFileRec& entry = work[i];
     TResult& result = batch->emplace_back();
+    result.Id = entry.Id;
     result.Index = entry.Index;
     if (kind == ikText) {
       result.Text.Tag = entry.Index;
@@ -164,8 +171,8 @@ void TInfoReaders::Run(TInfoReaders* owner, std::shared_ptr<TUiCallGate> gate,
     } else {
       result.Digests = std::move(entry.Digests);
       for (int slot = 0; slot < csSlotCount; ++slot)
-        if ((slots >> slot & 1) && result.Digests[slot].empty()) result.Computed |= 1u << slot;
-      ComputeCheckSums(entry.FilePath, result.Computed, result.Digests);
+        if ((slots >> slot & 1) && (*result.Digests)[slot].empty()) result.Computed |= 1u << slot;
+      ComputeCheckSums(entry.FilePath, result.Computed, *result.Digests);
     }
     const bool checkTime = kind == ikCheckSums || i % 2 == 1;
     if (checkTime && Clock::now() - lastDelivery > kDeliveryInterval) {
@@ -181,7 +188,9 @@ void TInfoReaders::Run(TInfoReaders* owner, std::shared_ptr<TUiCallGate> gate,
 void TInfoReaders::Deliver(TInfoKind kind, uint32_t generation, std::vector<TResult>& results) {
   if (generation != generation_ || results.empty()) return;
   for (TResult& result : results) {
-    const auto index = static_cast<size_t>(result.Index);
+    const int32_t item = IndexOfId ? IndexOfId(result.Id) : -1;
+    if (item < 0) continue;  // removed meanwhile
+    const auto index = static_cast<size_t>(IndexOf(items_[static_cast<size_t>(item)], kind));
     if (kind == ikText && index < infos_.Text.size()) {
       TFileListViewTextInfo& record = infos_.Text[index];
       record.CodePage = result.Text.CodePage;
@@ -199,16 +208,14 @@ void TInfoReaders::Deliver(TInfoKind kind, uint32_t generation, std::vector<TRes
     } else if (kind == ikCheckSums && index < infos_.CheckSum.size()) {
       TCheckSumDigests& digests = infos_.CheckSum[index].Digests;
       for (int slot = 0; slot < csSlotCount; ++slot)
-        if ((result.Computed >> slot & 1) && !result.Digests[slot].empty())
-          digests[slot] = std::move(result.Digests[slot]);
+        if ((result.Computed >> slot & 1) && !(*result.Digests)[slot].empty())
+          digests[slot] = std::move((*result.Digests)[slot]);
     }
   }
   state_[kind].progress = results.back().Index;
 
   if (OnReadingOutStatus) {
-    const size_t counts[ikReaderCount] = {
-        infos_.Audio.size(),    infos_.Video.size(),     infos_.Image.size(),   infos_.Text.size(),
-        infos_.Document.size(), infos_.Attribute.size(), infos_.CheckSum.size()};
+    const size_t counts[ikReaderCount] = {infos_.Text.size(), infos_.Attribute.size(), infos_.CheckSum.size()};
     std::vector<TFileListViewReadingOutStatusInfoRec> statusInfo;
     int64_t current = 0, total = 0;
     for (int k = 0; k < ikReaderCount; ++k) {

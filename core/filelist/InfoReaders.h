@@ -1,10 +1,11 @@
 // The information readers of the file list: one background thread per kind (text, attributes,
 // check sums) working on a private copy of its work list, handing results to the user-interface
 // thread in batches (every 1500 ms at most, and at the end) through a synchronous call, then
-// finishing there. The media, image and document kinds have no reader here: their records stay
-// unread. Every thread reads nothing of the list; all writes to records, flags and events happen on
-// the user-interface thread. A generation counter, raised whenever the list is emptied, drops late
-// results of an emptied list. Destroying the object stops and joins every thread without waiting
+// finishing there. Every thread reads nothing of the list; all writes to records, flags and events
+// happen on the user-interface thread. A result finds its item by the item's id, whatever was
+// sorted, moved or removed meanwhile, and goes into that item's record; a result whose item is
+// gone is dropped. A generation counter, raised whenever the list is emptied, drops late results of
+// an emptied list as a whole. Destroying the object stops and joins every thread without waiting
 // for the user-interface thread. All methods: user-interface thread only.
 #pragma once
 
@@ -24,12 +25,13 @@
 
 namespace kalvora {
 
-// One entry of a reader's work list: the file and the record to fill (check sums: the digests the
-// record already has, so only the missing ones are computed).
+// One entry of a reader's work list: the file, its item and the record to fill (check sums: the
+// digests the record already has, so only the missing ones are computed).
 struct TFileListViewThreadFileRec {
   std::string FilePath;
-  int32_t Index = 0;
-  TCheckSumDigests Digests;
+  TItemId Id = kNoItem;
+  int32_t Index = 0;  // the record's index when the work was chosen; for the progress reports
+  std::unique_ptr<TCheckSumDigests> Digests;  // check sums only (eight strings are heavy to carry)
 };
 using TFileListViewThreadFileList = std::vector<TFileListViewThreadFileRec>;
 
@@ -39,7 +41,7 @@ struct TFileListViewReadingOutStatusInfoRec {
   int32_t Count = 0;     // records of the kind
 };
 
-// "Audio Files", "Videos", "Images", "Text Files", "Documents", "Attributes", "Check Sums".
+// "Text Files", "Attributes", "Check Sums".
 const std::string& ReaderName(TInfoKind kind);
 
 class TInfoReaders {
@@ -62,6 +64,8 @@ class TInfoReaders {
   [[nodiscard]] bool AnyRunning() const;
   [[nodiscard]] uint32_t Generation() const { return generation_; }
 
+  // The item index of an id (-1 when the item is gone); the list's IndexOfId.
+  std::function<int32_t(TItemId)> IndexOfId;
   // The check sums the visible columns ask for; asked at every start of the check-sum reader.
   std::function<TCheckSumSlots()> RequestedCheckSums;
   // Delivered results were written into records; the list repaints.

@@ -9,16 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "core/filelist/ChunkedArray.h"
+
 namespace kalvora {
 
-// The kinds of information, in the order of the progress reports. Folder statistics are computed
-// on the user-interface thread and have no reader thread.
+// The kinds of information, in the order of the progress reports. Folder statistics have no reader
+// thread of their own: the list computes them in a background task (Part 3.4's media, image and
+// document kinds have no reader in this program and are left out).
 enum TInfoKind : int32_t {
-  ikAudio = 0,
-  ikVideo,
-  ikImage,
-  ikText,
-  ikDocument,
+  ikText = 0,
   ikAttributes,
   ikCheckSums,
   ikFolder,
@@ -46,48 +45,6 @@ struct TFileListViewFolderInfo {
   int32_t Deepness = 0;
 };
 
-enum TAudioChannels : int32_t { acMono = 0, acStereo = 1, acMultiChannel = 2, acUnknown = 3 };
-
-struct TFileListViewAudioInfo {
-  bool Done = false;
-  std::string Artist, Title, Album, Track, Year, Genre, Comment;
-  int32_t Channels = acUnknown;
-  int32_t SampleRate = 0;
-  int32_t BitRate = 0;
-  double Duration = 0;
-  std::string FilePath;
-};
-
-struct TFileListViewImageInfo {
-  bool Done = false;
-  int32_t Width = 0;
-  int32_t Height = 0;
-  double AspectRatio = 0;
-  int32_t ColorDepth = 0;
-  int32_t ImageCount = 0;
-  int32_t ResolutionX = 0;
-  int32_t ResolutionY = 0;
-  int32_t ResolutionUnit = 0;
-  std::string FilePath;
-};
-
-struct TFileListViewVideoInfo {
-  bool Done = false;
-  int32_t Width = 0;
-  int32_t Height = 0;
-  double Duration = 0;
-  double FPS = 0;
-  std::string FilePath;
-};
-
-struct TFileListViewDocumentInfo {
-  bool Done = false;
-  int32_t PageCount = 0;
-  std::string Author;
-  std::string Title;
-  std::string FilePath;
-};
-
 struct TFileListViewAttributeInfo {
   bool Done = false;
   std::string Link;
@@ -113,15 +70,13 @@ struct TFileListViewCheckSumInfo {
   std::array<std::string, csSlotCount> Digests;
 };
 
+// Chunked (ChunkedArray.h): a record is made for nearly every item added, so these grow as the
+// items do and must not move everything at a doubling either.
 struct TFileListInfoArrays {
-  std::vector<TFileListViewFolderInfo> Folder;
-  std::vector<TFileListViewTextInfo> Text;
-  std::vector<TFileListViewAudioInfo> Audio;
-  std::vector<TFileListViewVideoInfo> Video;
-  std::vector<TFileListViewImageInfo> Image;
-  std::vector<TFileListViewDocumentInfo> Document;
-  std::vector<TFileListViewAttributeInfo> Attribute;
-  std::vector<TFileListViewCheckSumInfo> CheckSum;
+  TChunkedArray<TFileListViewFolderInfo, 10> Folder;
+  TChunkedArray<TFileListViewTextInfo, 12> Text;
+  TChunkedArray<TFileListViewAttributeInfo, 12> Attribute;
+  TChunkedArray<TFileListViewCheckSumInfo, 10> CheckSum;
 
   void Clear() { *this = TFileListInfoArrays(); }
 };

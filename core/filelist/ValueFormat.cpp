@@ -47,23 +47,6 @@ void CivilFromDays(int64_t z, int64_t& year, int& month, int& day) {
   year = yoe + era * 400 + (month <= 2);
 }
 
-int64_t DaysFromCivil(int64_t year, int month, int day) {
-  year -= month <= 2;
-  const int64_t era = (year >= 0 ? year : year - 399) / 400;
-  const int64_t yoe = year - era * 400;
-  const int64_t doy = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
-  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
-double RoundHalfEven(double value) {
-  const double floor = std::floor(value);
-  const double diff = value - floor;
-  if (diff > 0.5) return floor + 1;
-  if (diff < 0.5) return floor;
-  return std::fmod(floor, 2.0) == 0 ? floor : floor + 1;
-}
-
 size_t RunLength(std::string_view text, size_t pos, char letter) {
   size_t end = pos;
   while (end < text.size() && (text[end] | 0x20) == letter) ++end;
@@ -200,95 +183,6 @@ void AppendDateTime(std::string& out, TDateTime value, std::string_view pattern)
     else
       AppendPlain(out, static_cast<uint64_t>(field));
     i += used;
-  }
-}
-
-TDateTime PackedFileDateToDateTime(int64_t packed) {
-  const auto date = static_cast<uint32_t>(packed >> 16) & 0xFFFF;
-  const auto time = static_cast<uint32_t>(packed) & 0xFFFF;
-  const int year = static_cast<int>(date >> 9) + 1980;
-  const int month = static_cast<int>(date >> 5) & 15;
-  const int day = static_cast<int>(date) & 31;
-  const int hour = static_cast<int>(time >> 11);
-  const int minute = static_cast<int>(time >> 5) & 63;
-  const int second = static_cast<int>(time & 31) * 2;
-  if (month < 1 || month > 12 || day < 1 || hour > 23 || minute > 59 || second > 59) return 0;
-  return static_cast<double>(DaysFromCivil(year, month, day) + kUnixEpochDays) +
-         (hour * 3600 + minute * 60 + second) / 86400.0;
-}
-
-void AppendAspectRatio(std::string& out, int64_t width, int64_t height, const TNumberFormat& number) {
-  width = std::llabs(width);
-  height = std::llabs(height);
-  if (width == height) {
-    out += "1:1";
-    return;
-  }
-  if (width == 0 || height == 0) {
-    AppendFixed(out, 0, 2, false, number);
-    return;
-  }
-  const int64_t divisor = std::gcd(width, height);
-  const int64_t larger = std::max(width, height) / divisor;
-  const int64_t smaller = std::min(width, height) / divisor;
-  if (larger < 20 || smaller < 20) {
-    AppendPlain(out, static_cast<uint64_t>(larger));
-    out += ':';
-    AppendPlain(out, static_cast<uint64_t>(smaller));
-  } else {
-    AppendFixed(out, static_cast<double>(larger) / static_cast<double>(smaller), 2, false, number);
-  }
-}
-
-void AppendSecondsHMS(std::string& out, int64_t seconds) {
-  if (seconds < 0) {
-    out += '-';
-    seconds = -seconds;
-  }
-  const auto s = static_cast<uint64_t>(seconds);
-  AppendTwoDigits(out, s / 3600);
-  out += ':';
-  AppendTwoDigits(out, s / 60 % 60);
-  out += ':';
-  AppendTwoDigits(out, s % 60);
-}
-
-void AppendSecondsMSorHMS(std::string& out, int64_t seconds) {
-  if (std::llabs(seconds) >= 3600) {
-    AppendSecondsHMS(out, seconds);
-    return;
-  }
-  if (seconds < 0) {
-    out += '-';
-    seconds = -seconds;
-  }
-  AppendTwoDigits(out, static_cast<uint64_t>(seconds) / 60);
-  out += ':';
-  AppendTwoDigits(out, static_cast<uint64_t>(seconds) % 60);
-}
-
-void AppendDuration(std::string& out, double seconds) {
-  if (!std::isfinite(seconds)) seconds = 0;
-  AppendSecondsMSorHMS(out, static_cast<int64_t>(RoundHalfEven(seconds)));
-}
-
-void AppendUpToTwoDecimals(std::string& out, double value, const TNumberFormat& number) {
-  char buffer[400];
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::fixed, 2);
-  if (result.ec != std::errc()) return;
-  std::string_view text(buffer, static_cast<size_t>(result.ptr - buffer));
-  const size_t point = text.find('.');
-  std::string_view whole = text.substr(0, point);
-  std::string_view fraction = text.substr(point + 1);
-  while (!fraction.empty() && fraction.back() == '0') fraction.remove_suffix(1);
-  if (whole == "0") whole = {};
-  if (whole.empty() && fraction.empty()) return;
-  if (value < 0) out += '-';
-  out += whole;
-  if (!fraction.empty()) {
-    out += number.DecimalSeparator;
-    out += fraction;
   }
 }
 

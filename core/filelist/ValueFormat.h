@@ -1,7 +1,6 @@
 // Value formatting of the file list's cells: numbers with the locale's separators (passed in, so
 // tests need no installed locale), the file size rule, date-times by a pattern of the letters
-// d dd m mm y yy yyyy h hh n nn s ss (other characters are copied), aspect ratios, durations and the
-// fixed patterns of the custom number columns. Everything appends to a caller's string, so a cell
+// d dd m mm y yy yyyy h hh n nn s ss (other characters are copied). Everything appends to a caller's string, so a cell
 // costs no allocation beyond its own text. The system look-ups at the end read the user's locale
 // from the environment without changing the process locale. Stateless; any thread.
 #pragma once
@@ -34,19 +33,7 @@ void AppendFileSize(std::string& out, int64_t bytes, const TFileSizeFormat& size
                     const TNumberFormat& number);
 
 void AppendDateTime(std::string& out, TDateTime value, std::string_view pattern);
-// A DOS packed date (high word) and time (low word), as used by archive and FAT entries.
-TDateTime PackedFileDateToDateTime(int64_t packed);
-
-// Width and height reduced to "16:9" when a reduced term is below 20, else the quotient "1.78".
-void AppendAspectRatio(std::string& out, int64_t width, int64_t height, const TNumberFormat& number);
-// Seconds rounded half to even; MM:SS below one hour, else HH:MM:SS.
-void AppendDuration(std::string& out, double seconds);
-// HH:MM:SS always.
-void AppendSecondsHMS(std::string& out, int64_t seconds);
-// MM:SS below one hour, else HH:MM:SS.
-void AppendSecondsMSorHMS(std::string& out, int64_t seconds);
-// The pattern "#.##": at most two decimals, no trailing zeros, no leading zero, nothing for 0.
-void AppendUpToTwoDecimals(std::string& out, double value, const TNumberFormat& number);
+// value padded with "0" to digits digits (a sign stays in front).
 void AppendLeadingZeros(std::string& out, int64_t value, int digits);
 
 // The list's date-time pattern from a short date pattern in the letters above: a space and

@@ -5,6 +5,7 @@
 #include "core/engine/EncodingCatalogue.h"
 #include "core/engine/LineBreaks.h"
 #include "core/filelist/CellText.h"
+#include "core/filelist/ColumnDescriptors.h"
 
 namespace kalvora {
 namespace {
@@ -69,12 +70,12 @@ TEST(CellText, ItemColumns) {
       {flvColTextCharCount, "0"},
       {flvColTextWordCount, "0"},
       {flvColFileCountAll, " "},
-      {flvColImageWidth, " "},
-      {flvColCombinedAspectRatio, " "},
-      {flvColAudioArtist, " "},
       {flvColAttributeLink, " "},
       {flvColCheckSumMD5, " "},
-      {flvColCombinedDuration, " "},
+      // Types the list does not offer show nothing.
+      {flvColCustomStr, ""},
+      {flvColCustomInt, ""},
+      {flvColNone, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(Cell(c.type, item, infos, format, 7), c.text) << c.type;
 
@@ -119,20 +120,11 @@ TEST(CellText, InformationRecords) {
   TFileListViewItem item;
   item.TextInfoIndex = 1;
   item.FolderInfoIndex = 0;
-  item.ImageInfoIndex = 0;
-  item.AudioInfoIndex = 0;
-  item.VideoInfoIndex = 0;
-  item.DocumentInfoIndex = 0;
   item.AttributeInfoIndex = 0;
   item.CheckSumInfoIndex = 0;
   infos.Text.resize(2);
   infos.Text[1] = {true, cpUTF8, lbCRLF, 12, 345, 67, true, "x"};
   infos.Folder.push_back({10, 4, 3, 2, 2});
-  infos.Image.push_back({true, 1366, 768, 1.78, 24, 1, 0, 72, 1, "x"});
-  infos.Audio.push_back(
-      {true, "Artist", "Title", "", "7", "1999", "", "", acStereo, 44100, 192, 3725.4, "x"});
-  infos.Video.push_back({true, 1920, 1080, 61.5, 29.97, "x"});
-  infos.Document.push_back({true, 12, "Author", "Doc", "x"});
   infos.Attribute.push_back({true, "/target", 0, "x"});
   infos.CheckSum.emplace_back().Digests[csCRC32B] = "CBF43926";
   const TCellFormat format = EnglishFormat();
@@ -152,23 +144,6 @@ TEST(CellText, InformationRecords) {
       {flvColFolderCountAll, "3"},
       {flvColFolderCountDirect, "2"},
       {flvColFolderDeepness, "2"},
-      {flvColImageWidth, "1366"},
-      {flvColImageAspectRatio, "1.78"},
-      {flvColImageResHoriz, " "},  // 0 is blank
-      {flvColImageResVert, "72"},
-      {flvColCombinedWidth, "1366"},  // the image wins over the video
-      {flvColAudioTrack, "7"},
-      {flvColAudioAlbum, " "},
-      {flvColAudioDuration, "01:02:05"},
-      {flvColAudioSampleRate, "44100 Hz"},
-      {flvColAudioBitRate, "192 kb/s"},
-      {flvColAudioChannels, "Stereo"},
-      {flvColCombinedDuration, "01:02:05"},
-      {flvColVideoAspectRatio, "16:9"},
-      {flvColVideoDuration, "01:02"},
-      {flvColVideoFPS, "29.97"},
-      {flvColDocumentPageCount, "12"},
-      {flvColDocumentAuthor, "Author"},
       {flvColAttributeLink, "/target"},
       {flvColAttributeRating, "0"},
       {flvColCheckSumCRC32B, "CBF43926"},
@@ -183,46 +158,66 @@ TEST(CellText, InformationRecords) {
   EXPECT_EQ(Cell(flvColTextBOM, item, infos, format), "No");
 }
 
-TEST(CellText, CustomColumns) {
+TEST(CellText, DynamicColumnsAskTheOwner) {
   TFileListViewItem item;
-  item.CustomStrColumns = {"first", "second"};
-  item.CustomIntColumns = {3725};
+  item.FilePath = "/a/b.txt";
   const TFileListInfoArrays infos;
   const TCellFormat format = EnglishFormat();
   TFileListViewColumnInfo column;
-  column.ColumnType = flvColCustomStr;
-  column.SubIndex = 1;
+  column.ColumnType = flvColCustomDynamicContent;
+  column.SubIndex = 3;
   std::string out;
-  AppendCellText(out, column, item, 0, infos, format);
-  EXPECT_EQ(out, "second");
-
-  struct Case {
-    TFileListViewFormatType format;
-    int64_t value;
-    const char* text;
-  } cases[] = {
-      {flvFormatDefault, 3725, "3725"},
-      {flvFormatShowOption, 1, "one"},
-      {flvFormatShowOption, 2, "2"},
-      {flvFormatSecToHMS, 3725, "01:02:05"},
-      {flvFormatSecToMSorHMS, 125, "02:05"},
-      {flvFormatBytesToBestUnit, 1536, "1.500 KB"},
-      {flvFormatLeadingZeros2, 5, "05"},
-      {flvFormatLeadingZeros3, 5, "005"},
-      {flvFormatLeadingZeros4, 5, "0005"},
-      {flvFormatPercentFromInt, 42, "42 %"},
-      {flvFormatFileDate, int64_t{(41 << 9) | (6 << 5) | 15} << 16, "15.06.2021 00:00:00"},
+  AppendCellText(out, column, item, 5, infos, format);
+  EXPECT_EQ(out, "?");  // no owner handler
+  const TDynamicTextFetch fetch = [](int32_t index, int32_t fetchId) {
+    return std::to_string(index) + "/" + std::to_string(fetchId);
   };
-  column.ColumnType = flvColCustomInt;
-  column.SubIndex = 0;
-  column.Options = {"zero", "one"};
-  for (const Case& c : cases) {
-    column.FormatType = c.format;
-    item.CustomIntColumns[0] = c.value;
-    out.clear();
-    AppendCellText(out, column, item, 0, infos, format);
-    EXPECT_EQ(out, c.text) << c.format;
+  out.clear();
+  AppendCellText(out, column, item, 5, infos, format, &fetch);
+  EXPECT_EQ(out, "5/3");
+}
+
+// One descriptor per column type: every offered type has caption facts, a stored key that parses
+// back to it, a cell function and exactly the sort key of its kind; the others have none of these.
+TEST(CellText, DescriptorTableIsComplete) {
+  int offered = 0;
+  for (int t = flvColNone; t <= flvColMax; ++t) {
+    const auto type = static_cast<TFileListViewColumnType>(t);
+    const TColumnDescriptor& d = ColumnDescriptor(type);
+    const bool media = (t >= flvColImageWidth && t <= flvColDocumentPageCount) ||
+                       (t >= flvColCombinedWidth && t <= flvColCombinedDuration);
+    const bool expected = t != flvColNone && t != flvColMax && t != flvColCustomStr && t != flvColCustomInt && !media;
+    ASSERT_EQ(IsOfferedColumn(type), expected) << t;
+    if (!expected) {
+      EXPECT_EQ(d.TextKey, nullptr) << t;
+      EXPECT_EQ(d.IntKey, nullptr) << t;
+      EXPECT_EQ(d.FloatKey, nullptr) << t;
+      continue;
+    }
+    ++offered;
+    const int keys = (d.TextKey != nullptr) + (d.FloatKey != nullptr) + (d.IntKey != nullptr);
+    EXPECT_EQ(keys, 1) << t;
+    EXPECT_EQ(d.SortKind == TSortKeyKind::Text, d.TextKey != nullptr) << t;
+    EXPECT_EQ(d.SortKind == TSortKeyKind::Float, d.FloatKey != nullptr) << t;
+    TFileListViewColumnType parsed = flvColNone;
+    int32_t subIndex = -1;
+    ASSERT_TRUE(ParseColumnKey(ColumnKey(type, 2), parsed, subIndex)) << t;
+    EXPECT_EQ(parsed, type);
+    EXPECT_EQ(subIndex, type == flvColCustomDynamicContent ? 2 : 0);
+    if (type != flvColCustomDynamicContent) {
+      EXPECT_GT(d.Width, 0) << t;
+      EXPECT_NE(std::string(d.Caption), "") << t;
+      EXPECT_NE(d.CaptionText, 0) << t;
+    }
   }
+  EXPECT_EQ(offered, 39);
+  // Keys of types that are not offered are unknown keys; a type without a key is stored "unknown".
+  TFileListViewColumnType parsed = flvColNone;
+  int32_t subIndex = 0;
+  EXPECT_FALSE(ParseColumnKey("image_width", parsed, subIndex));
+  EXPECT_FALSE(ParseColumnKey("str0", parsed, subIndex));
+  EXPECT_EQ(ColumnKey(flvColAudioTitle, 0), "unknown");
+  EXPECT_EQ(ColumnKey(flvColStatus, 0), "status");
 }
 
 }  // namespace

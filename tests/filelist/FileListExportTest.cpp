@@ -125,8 +125,9 @@ TEST(ListSettings, CustomColumnKeys) {
     int32_t subIndex;
   } cases[] = {
       {"dyn0", true, flvColCustomDynamicContent, 0},
-      {"str12", true, flvColCustomStr, 12},
-      {"int3", true, flvColCustomInt, 3},
+      {"str12", false, flvColNone, 0},  // the owner's custom text and number columns are not offered
+      {"int3", false, flvColNone, 0},
+      {"audio_title", false, flvColNone, 0},  // no reader: not offered
       {"checksum_crc32b", true, flvColCheckSumCRC32B, 0},
       {"dyn", false, flvColNone, 0},
       {"dyn-1", false, flvColNone, 0},

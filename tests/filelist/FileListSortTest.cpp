@@ -35,6 +35,21 @@ TEST(FileListSort, OrderByKeys) {
   for (size_t i = 1; i < unstable.size(); ++i) ASSERT_LE(keys[unstable[i - 1]], keys[unstable[i]]);
 }
 
+TEST(FileListSort, PermuteItemsInPlace) {
+  const TIntArray cases[] = {{}, {0}, {0, 1, 2, 3}, {3, 2, 1, 0}, {1, 2, 3, 0}, {2, 0, 1, 3}, {1, 0, 3, 2}};
+  for (const TIntArray& order : cases) {
+    TFileListViewItems items(order.size());
+    for (size_t i = 0; i < order.size(); ++i) items[i].FileName = std::string(1, static_cast<char>('a' + i));
+    PermuteItems(items, order);
+    std::string expected, got;
+    for (size_t i = 0; i < order.size(); ++i) {
+      expected += static_cast<char>('a' + order[i]);
+      got += items[i].FileName;
+    }
+    EXPECT_EQ(got, expected);
+  }
+}
+
 TEST(FileListSort, KeyKindsPerColumn) {
   struct Case {
     TFileListViewColumnType type;
@@ -47,13 +62,12 @@ TEST(FileListSort, KeyKindsPerColumn) {
       {flvColDate, TSortKeyKind::Float},
       {flvColDateCreated, TSortKeyKind::Float},
       {flvColTextEncoding, TSortKeyKind::Int},
-      {flvColAudioYear, TSortKeyKind::Text},
-      {flvColAudioDuration, TSortKeyKind::Float},
-      {flvColCombinedAspectRatio, TSortKeyKind::Float},
+      {flvColDateModified, TSortKeyKind::Float},
+      {flvColAttributeLink, TSortKeyKind::Text},
+      {flvColAttributeRating, TSortKeyKind::Int},
       {flvColCheckSumSHA2_512, TSortKeyKind::Text},
       {flvColStatus, TSortKeyKind::Int},
       {flvColCustomDynamicContent, TSortKeyKind::Text},
-      {flvColCustomInt, TSortKeyKind::Int},
       {flvColNumbering, TSortKeyKind::Int},
   };
   for (const Case& c : cases) EXPECT_EQ(SortKeyKind(c.type), c.kind) << c.type;
@@ -91,6 +105,12 @@ TEST(FileListSort, ItemsByTextAndInformationKeys) {
   SortFileListItems(items, column, infos, false, true,
                     [](int32_t index, int32_t) { return std::string(1, static_cast<char>('a' + index)); });
   EXPECT_EQ(items[0].FileName, "b");  // the item that stood last got the largest key
+
+  // A type the list does not offer leaves the order alone.
+  const std::string before = items[0].FileName + items[1].FileName + items[2].FileName + items[3].FileName;
+  column.ColumnType = flvColAudioTitle;
+  SortFileListItems(items, column, infos, true, true, nullptr);
+  EXPECT_EQ(items[0].FileName + items[1].FileName + items[2].FileName + items[3].FileName, before);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "core/filelist/FileListExport.h"
 #include "core/filelist/FileList.h"
+#include "core/filelist/FileListViewOptions.h"
 #include "tests/filelist/FileListTestSupport.h"
 #include "tests/support/TempDir.h"
 
@@ -147,15 +148,14 @@ TEST_F(FileListTest, ItemFields) {
   EXPECT_GT(cafe.DateCreated, 40000);
   EXPECT_GT(cafe.DateAccessed, 40000);
   EXPECT_EQ(cafe.TextInfoIndex, infoNotApplicable);  // made when reading starts
-  EXPECT_EQ(cafe.ImageInfoIndex, infoNotApplicable);
   EXPECT_EQ(cafe.CheckSumInfoIndex, infoNotApplicable);
+  EXPECT_EQ(cafe.Id, 1u);  // ids count from 1 in adding order
 
   const TFileListViewItem& photo = list.Items()[1];
   EXPECT_EQ(photo.FileType, "PNG");
   EXPECT_EQ(photo.Category, 2);
-  EXPECT_EQ(photo.ImageInfoIndex, infoReaderOff);
-  EXPECT_EQ(photo.AudioInfoIndex, infoNotApplicable);
   EXPECT_TRUE(photo.ReadOnly);
+  EXPECT_EQ(photo.Id, 2u);
 
   const TFileListViewItem& bashrc = list.Items()[2];
   EXPECT_EQ(bashrc.FileType, "");
@@ -300,7 +300,7 @@ TEST_F(RemovalTest, OwnerIsAskedAndHearsTheRemovedPaths) {
   Fill();
   list.CollectFilesRemoved = true;
   std::vector<int32_t> asked;
-  list.OnDeleteItem = [&](const TFileListViewItem& item, int32_t index, int32_t, bool& canDelete) {
+  list.OnDeleteItem = [&](const TFileListViewItem& item, int32_t index, TItemId, bool& canDelete) {
     asked.push_back(index);
     canDelete = item.FileName != "b.log";
   };
@@ -369,9 +369,14 @@ TEST_F(RemovalTest, RearrangingMovesTheSelectedBlock) {
     EXPECT_EQ(order, c.order) << c.drop;
     EXPECT_TRUE(done);
   }
-  list.AllowItemRearranging = false;
-  list.MoveRows({0}, -1);
+  // The view decides whether rows can be dragged.
+  TFileListViewOptions view;
+  view.AllowItemRearranging = false;
+  EXPECT_FALSE(RowsDropped(list, view, {0}, -1));
   EXPECT_EQ(Names(list).front(), "a");
+  view.AllowItemRearranging = true;
+  EXPECT_TRUE(RowsDropped(list, view, {0}, -1));
+  EXPECT_EQ(Names(list).back(), "a");
 }
 
 TEST_F(FileListTest, HeaderClicksAlternateOneDirection) {
@@ -388,17 +393,18 @@ TEST_F(FileListTest, HeaderClicksAlternateOneDirection) {
     return names;
   };
   // Visible columns: Name, Date, Size, Path.
-  list.SortByColumn(0);
+  TFileListViewOptions view;
+  EXPECT_TRUE(HeaderClicked(list, view, 0));
   EXPECT_EQ(order(), "sml");  // the first click sorts descending
-  list.SortByColumn(0);
+  HeaderClicked(list, view, 0);
   EXPECT_EQ(order(), "lms");
-  list.SortByColumn(2);
+  HeaderClicked(list, view, 2);
   EXPECT_EQ(order(), "lms");  // by size, descending again
-  list.SortByColumn(2);
+  HeaderClicked(list, view, 2);
   EXPECT_EQ(order(), "sml");
   EXPECT_EQ(sorted, 4);
-  list.AllowSortingColumnHeaders = false;
-  list.SortByColumn(0);
+  view.AllowSortingColumnHeaders = false;
+  EXPECT_FALSE(HeaderClicked(list, view, 0));
   EXPECT_EQ(sorted, 4);
 }
 
@@ -432,7 +438,7 @@ TEST_F(FileListTest, CellsOfVisibleColumnsAndDynamicContent) {
   EXPECT_EQ(list.GetCellText(0, 2), "6 Byte");
   EXPECT_EQ(list.GetCellText(0, 3), dir / "a.txt");
   EXPECT_EQ(list.GetCellText(0, dynamic), "?");
-  list.OnFetchDynamicColumnContent = [](int32_t index, int32_t fetchId, const std::string& name, int32_t&,
+  list.OnFetchDynamicColumnContent = [](int32_t index, int32_t fetchId, const std::string& name, TItemId,
                                         std::string& content) {
     content = std::to_string(index) + "/" + std::to_string(fetchId) + "/" + name.substr(name.size() - 5);
   };
@@ -468,15 +474,11 @@ TEST_F(FileListTest, ColumnsAndTheReadersTheyNeed) {
   list.AddColumn(flvColNumbering, false, 70);
   list.AddColumn(flvColName, true, 170);
   list.AddColumn(flvColCheckSumMD5, false, 100);
-  list.AddColumn(flvColCustomStr, true, 60);
-  list.OnFetchCustomColumnContent = [](int32_t, const std::string&, int32_t& id, TStrArray& texts,
-                                       TInt64Array&) {
-    id = 42;
-    texts[0] = "custom";
-  };
+  list.AddColumn(flvColStatus, true, 60);
+  EXPECT_EQ(list.AddColumn(flvColImageWidth, true, 60), -1);  // not offered: no reader
+  EXPECT_EQ(list.AddColumn(flvColCustomStr, true, 60), -1);
   list.AddPath(dir / "a.txt", true);
-  EXPECT_EQ(list.Items()[0].ID, 42);
-  EXPECT_EQ(list.GetCellText(0, 1), "custom");
+  EXPECT_EQ(list.GetCellText(0, 1), "New");
   const TFileListViewColumnInfo& md5 = list.ColumnInfos()[list.Columns().ChooserList()[2]];
   EXPECT_EQ(md5.ColumnType, flvColCheckSumMD5);
   EXPECT_EQ(md5.Position, 2);
@@ -524,8 +526,7 @@ TEST_F(FileListTest, ResetOptionsAndLanguage) {
   list.SetLanguage();
   EXPECT_EQ(caption(flvColFileCountDirect), "Files Direct");
   EXPECT_EQ(caption(flvColFolderCountDirect), "Folders Direct");
-  EXPECT_EQ(caption(flvColAudioSampleRate), "Sample Rate");
-  EXPECT_EQ(caption(flvColDocumentPageCount), "Number of Pages");
+  EXPECT_EQ(list.Columns().Find(flvColAudioSampleRate, 0), -1);  // not offered
   EXPECT_EQ(caption(flvColAttributeReadOnly), "Read Only");
   EXPECT_EQ(caption(flvColStatus), "Status");
   EXPECT_EQ(StatusText(list.CellFormat().Texts, fsSourceNotFound), "Error - File not found");

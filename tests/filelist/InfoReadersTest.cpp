@@ -172,6 +172,39 @@ TEST_F(InfoReadersTest, AttributesAndCheckSums) {
   EXPECT_EQ(list.Infos().CheckSum[0].Digests[csMD5], "");  // only the visible algorithms
 }
 
+// Reading starts, then the rows are sorted, removed and moved before any result came back: every
+// result lands on its own item (found by id), and the results of removed items are dropped.
+TEST_F(InfoReadersTest, ResultsFindTheirItemsWhileRowsAreSortedRemovedAndMoved) {
+  TStrArray paths;
+  for (int i = 0; i < 300; ++i) {
+    // The line count tells the file: i % 7 + 1 lines.
+    std::string text;
+    for (int line = 0; line <= i % 7; ++line) text += "line\n";
+    text.pop_back();
+    paths.push_back(File("r" + std::to_string(1000 + i), text));
+  }
+  list.AddPaths(paths, true);
+  ASSERT_TRUE(list.IsReading());  // no result can arrive before the queue is run
+  list.SortByColumn(0);           // names descending
+  TIntArray everyThird;
+  for (int32_t row = 0; row < list.GetCount(); row += 3) everyThird.push_back(row);
+  list.RemoveSelected(everyThird);
+  list.MoveRows({0, 1, 2, 10}, 50);
+  list.SortByColumn(0);  // names ascending
+  ASSERT_EQ(list.GetCount(), 200);
+  test::PumpUntilIdle(list, ui);
+  for (const TFileListViewItem& item : list.Items()) {
+    const TFileListViewTextInfo& record = list.Infos().Text[item.TextInfoIndex];
+    EXPECT_TRUE(record.Done) << item.FilePath;
+    EXPECT_EQ(record.FilePath, item.FilePath);
+    EXPECT_EQ(record.LineCount, (std::stoi(item.FileName.substr(1)) - 1000) % 7 + 1) << item.FilePath;
+  }
+  // The records of the removed items stay (arrays only grow) but got no result.
+  int unread = 0;
+  for (const TFileListViewTextInfo& record : list.Infos().Text) unread += record.Done ? 0 : 1;
+  EXPECT_EQ(unread, 100);
+}
+
 // Many files added in steps while the text reader runs, the list emptied twice on the way: every
 // surviving record is filled exactly once and holds its own file's facts. Run under
 // ThreadSanitizer too (the full-size figure is in the benchmark).

@@ -95,46 +95,14 @@ TEST(ValueFormat, DateFormatFromTheLocale) {
   EXPECT_EQ(DateFormatFromShortDate("D.M.Y"), "dd.mm.yyyy hh:nn:ss");
 }
 
-TEST(ValueFormat, AspectRatio) {
-  struct Case {
-    int64_t width, height;
-    const TNumberFormat* number;
-    const char* text;
-  } cases[] = {
-      {1920, 1080, &kEnglish, "16:9"}, {1080, 1920, &kEnglish, "16:9"}, {1366, 768, &kEnglish, "1.78"},
-      {1366, 768, &kGerman, "1,78"},   {640, 480, &kEnglish, "4:3"},    {0, 0, &kEnglish, "1:1"},
-      {500, 500, &kEnglish, "1:1"},    {0, 480, &kEnglish, "0.00"},     {20, 1, &kEnglish, "20:1"},
-      {380, 400, &kEnglish, "20:19"},  {420, 400, &kEnglish, "1.05"},   {463, 421, &kEnglish, "1.10"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(Text([&](std::string& out) { AppendAspectRatio(out, c.width, c.height, *c.number); }), c.text)
-        << c.width << "x" << c.height;
-  }
-}
-
-TEST(ValueFormat, DurationsAndCustomNumbers) {
+TEST(ValueFormat, NumbersAndLeadingZeros) {
   struct Case {
     std::function<void(std::string&)> append;
     const char* text;
   } cases[] = {
-      {[](std::string& o) { AppendDuration(o, 0); }, "00:00"},
-      {[](std::string& o) { AppendDuration(o, 62.5); }, "01:02"},  // a half goes to the even second
-      {[](std::string& o) { AppendDuration(o, 63.5); }, "01:04"},
-      {[](std::string& o) { AppendDuration(o, 3599.4); }, "59:59"},
-      {[](std::string& o) { AppendDuration(o, 3599.5); }, "01:00:00"},
-      {[](std::string& o) { AppendDuration(o, 360000); }, "100:00:00"},
-      {[](std::string& o) { AppendSecondsHMS(o, 59); }, "00:00:59"},
-      {[](std::string& o) { AppendSecondsHMS(o, 3725); }, "01:02:05"},
-      {[](std::string& o) { AppendSecondsMSorHMS(o, 3599); }, "59:59"},
-      {[](std::string& o) { AppendSecondsMSorHMS(o, 3600); }, "01:00:00"},
       {[](std::string& o) { AppendLeadingZeros(o, 7, 3); }, "007"},
       {[](std::string& o) { AppendLeadingZeros(o, 12345, 4); }, "12345"},
       {[](std::string& o) { AppendLeadingZeros(o, -5, 2); }, "-05"},
-      {[](std::string& o) { AppendUpToTwoDecimals(o, 25, kEnglish); }, "25"},
-      {[](std::string& o) { AppendUpToTwoDecimals(o, 29.97, kGerman); }, "29,97"},
-      {[](std::string& o) { AppendUpToTwoDecimals(o, 23.976, kEnglish); }, "23.98"},
-      {[](std::string& o) { AppendUpToTwoDecimals(o, 0.5, kEnglish); }, ".5"},
-      {[](std::string& o) { AppendUpToTwoDecimals(o, 0, kEnglish); }, ""},
       {[](std::string& o) { AppendInteger(o, -1234567, kEnglish); }, "-1,234,567"},
       {[](std::string& o) { AppendInteger(o, 999, kEnglish); }, "999"},
       {[](std::string& o) {
@@ -148,16 +116,6 @@ TEST(ValueFormat, DurationsAndCustomNumbers) {
        "234,50"},
   };
   for (const Case& c : cases) EXPECT_EQ(Text(c.append), c.text);
-}
-
-TEST(ValueFormat, PackedFileDate) {
-  // 2021-06-15 13:45:30: date (41 << 9) | (6 << 5) | 15, time (13 << 11) | (45 << 5) | 15.
-  const int64_t packed = int64_t{(41 << 9) | (6 << 5) | 15} << 16 | ((13 << 11) | (45 << 5) | 15);
-  EXPECT_EQ(Text([&](std::string& o) {
-              AppendDateTime(o, PackedFileDateToDateTime(packed), "yyyy-mm-dd hh:nn:ss");
-            }),
-            "2021-06-15 13:45:30");
-  EXPECT_EQ(PackedFileDateToDateTime(0), 0);  // month 0 is no date
 }
 
 }  // namespace
