@@ -36,6 +36,8 @@ class TBatchReport {
   void Warning(std::string_view text);
   // An argument that could not be used; the exit status becomes 2 unless a file failed.
   void UnusableArgument(std::string_view text);
+  // The run stops before any file because of the arguments reported; no summary follows.
+  void StoppedBeforeFiles();
   void NothingToConvert();
   // Dry run: what would be done with one file.
   void Planned(const std::string& source, const std::string& target, std::string_view details);
@@ -45,7 +47,9 @@ class TBatchReport {
   void Start(int32_t fileCount, bool showProgress);
   // True once an interrupt arrived.
   bool Canceled();
-  void FileDone(const std::string& source, const std::string& target, int32_t status);
+  // A failure line ends with the reason in brackets when there is one.
+  void FileDone(const std::string& source, const std::string& target, int32_t status,
+                std::string_view reason = {});
 
   void PrintSummary();
   [[nodiscard]] int ExitStatus() const;
@@ -66,6 +70,7 @@ class TBatchReport {
   bool unusableArgument_ = false;
   bool nothingToConvert_ = false;
   std::string line_;  // reused for every line
+  std::string printable_;
 };
 
 }  // namespace kalvora

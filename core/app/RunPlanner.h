@@ -1,5 +1,6 @@
 // Makes the plan of a conversion run from the file list and the storage options: one job per
-// item in list order (or per selected item), each with its target path. Target folders are not
+// item in list order (or per selected item), each with its target path; jobs whose targets collide
+// are refused (TargetCollisions.h). Target folders are not
 // created here; the run creates each when it gets to its file. User-interface thread only.
 #pragma once
 
