@@ -36,7 +36,9 @@ std::string EncodingListText() {
     for (size_t i = 0; i < aliases.size(); ++i) line += (i == 0 ? "" : ", ") + aliases[i];
     text += line + "\n";
   }
-  return text;
+  return text +
+         "\nLetter case, spaces, hyphens and underscores do not matter (latin1, UTF8). utf-16 and\n"
+         "utf-32 write a byte order mark unless bom=no. enc-read=auto detects, enc=keep keeps.\n";
 }
 
 std::string VersionText() {
