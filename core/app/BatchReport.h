@@ -1,8 +1,9 @@
 // TBatchReport: what a batch run tells the console and its exit status. Every file that did not
-// succeed gets one line on the error stream, "path: status text"; warnings and unusable arguments
-// get a line each; a summary line ends the run. With Verbose every converted file gets a line on the
-// output stream, and a dry run prints its plan there, one line per file. Exit status: 1 when a file
-// failed or the run was interrupted, else 2 when an argument was unusable or nothing was to be
+// succeed gets one line on the error stream, "path: status text (reason)"; warnings and unusable
+// arguments get a line each; a summary line ends the run. Control characters and bytes that are
+// not UTF-8 are escaped in every line, so a name never splits or rewrites one. With Verbose every converted
+// file gets a line on the output stream, and a dry run prints its plan there, one line per file. Exit status:
+// 1 when a file failed or the run was interrupted, else 2 when an argument was unusable or nothing was to be
 // converted, else 0.
 //
 // The batch run feeds it the run's events; Canceled answers the interrupt flag that the signal

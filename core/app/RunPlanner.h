@@ -20,7 +20,7 @@ struct TPlanRequest {
   bool AskBeforeOverwrite = false;
   bool DryRun = false;
   // Items from this index on are converted only when they are text files (-1: none): the batch
-  // leaves that test of a folder search to the run, which reads each file anyway.
+  // leaves that test to the run, which reads each file anyway.
   int32_t TextFilesOnlyFrom = -1;
 };
 
