@@ -20,6 +20,8 @@ int PrintAndExit(const std::string& text) {
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
+    if (arg == "--") break;
+    if (arg == "--list-encodings") return PrintAndExit(kalvora::EncodingListText());
     if (arg == "--help" || arg == "-h") return PrintAndExit(kalvora::HelpText());
     if (arg == "--version") return PrintAndExit(kalvora::VersionText());
     if (arg == "--info")

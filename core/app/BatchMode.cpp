@@ -7,6 +7,7 @@
 
 #include "core/app/BatchReport.h"
 #include "core/app/BatchRun.h"
+#include "core/frame/CommandLine.h"
 
 namespace kalvora {
 
@@ -46,7 +47,8 @@ class TInterruptGuard {
 }  // namespace
 
 bool IsBatchCommandLine(const TStrArray& arguments) {
-  return std::any_of(arguments.begin(), arguments.end(),
+  const auto keys = arguments.begin() + static_cast<std::ptrdiff_t>(KeyArgumentCount(arguments));
+  return std::any_of(arguments.begin(), keys,
                      [](const std::string& argument) { return argument == "-batch" || argument == "-cl"; });
 }
 

@@ -13,7 +13,7 @@
 
 namespace kalvora {
 
-// True when an argument is "-batch" or "-cl".
+// True when an argument before any "--" is "-batch" or "-cl".
 bool IsBatchCommandLine(const TStrArray& arguments);
 
 // arguments: 1..n of the process.

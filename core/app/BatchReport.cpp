@@ -1,5 +1,6 @@
 #include "core/app/BatchReport.h"
 
+#include "core/common/PrintableText.h"
 #include "core/common/Types.h"
 
 namespace kalvora {
@@ -13,8 +14,11 @@ constexpr std::string_view kProgram = "kalvora: ";
 TBatchReport::TBatchReport(std::FILE* out, std::FILE* err) : out_(out), err_(err) {}
 
 void TBatchReport::Line(std::FILE* stream, std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stream);
-  std::fputc('\n', stream);
+  // A name may hold any byte: one line per file, whatever it holds.
+  printable_.clear();
+  AppendPrintable(printable_, text);
+  printable_ += '\n';
+  std::fwrite(printable_.data(), 1, printable_.size(), stream);
 }
 
 const std::string& TBatchReport::StatusTextOf(int32_t status) const {
@@ -32,14 +36,19 @@ void TBatchReport::UnusableArgument(std::string_view text) {
   Line(err_, line_);
 }
 
+void TBatchReport::StoppedBeforeFiles() {
+  nothingToConvert_ = true;
+  line_.assign(kProgram).append("nothing was converted: an argument could not be used");
+  Line(err_, line_);
+}
+
 void TBatchReport::NothingToConvert() {
   nothingToConvert_ = true;
   line_.assign(kProgram).append("nothing to convert");
   Line(err_, line_);
 }
 
-void TBatchReport::Planned(const std::string& source, const std::string& target,
-                           std::string_view details) {
+void TBatchReport::Planned(const std::string& source, const std::string& target, std::string_view details) {
   ++planned_;
   line_.assign(source).append(" -> ").append(target).append(" [").append(details).append("]");
   Line(out_, line_);
@@ -60,8 +69,8 @@ bool TBatchReport::Canceled() {
   return interrupted_;
 }
 
-void TBatchReport::FileDone(const std::string& source, const std::string& target,
-                            int32_t status) {
+void TBatchReport::FileDone(const std::string& source, const std::string& target, int32_t status,
+                            std::string_view reason) {
   if (status == fsNew) {  // left alone: no text file
     --fileCount_;
     return;
@@ -69,6 +78,7 @@ void TBatchReport::FileDone(const std::string& source, const std::string& target
   if (!IsSuccessStatus(status)) {
     ++failed_;
     line_.assign(source).append(": ").append(StatusTextOf(status));
+    if (!reason.empty()) line_.append(" (").append(reason).append(")");
     Line(err_, line_);
     return;
   }

@@ -1,8 +1,9 @@
 // TBatchReport: what a batch run tells the console and its exit status. Every file that did not
-// succeed gets one line on the error stream, "path: status text"; warnings and unusable arguments
-// get a line each; a summary line ends the run. With Verbose every converted file gets a line on the
-// output stream, and a dry run prints its plan there, one line per file. Exit status: 1 when a file
-// failed or the run was interrupted, else 2 when an argument was unusable or nothing was to be
+// succeed gets one line on the error stream, "path: status text (reason)"; warnings and unusable
+// arguments get a line each; a summary line ends the run. Control characters and bytes that are
+// not UTF-8 are escaped in every line, so a name never splits or rewrites one. With Verbose every converted
+// file gets a line on the output stream, and a dry run prints its plan there, one line per file. Exit status:
+// 1 when a file failed or the run was interrupted, else 2 when an argument was unusable or nothing was to be
 // converted, else 0.
 //
 // The batch run feeds it the run's events; Canceled answers the interrupt flag that the signal
@@ -36,6 +37,8 @@ class TBatchReport {
   void Warning(std::string_view text);
   // An argument that could not be used; the exit status becomes 2 unless a file failed.
   void UnusableArgument(std::string_view text);
+  // The run stops before any file because of the arguments reported; no summary follows.
+  void StoppedBeforeFiles();
   void NothingToConvert();
   // Dry run: what would be done with one file.
   void Planned(const std::string& source, const std::string& target, std::string_view details);
@@ -45,7 +48,9 @@ class TBatchReport {
   void Start(int32_t fileCount, bool showProgress);
   // True once an interrupt arrived.
   bool Canceled();
-  void FileDone(const std::string& source, const std::string& target, int32_t status);
+  // A failure line ends with the reason in brackets when there is one.
+  void FileDone(const std::string& source, const std::string& target, int32_t status,
+                std::string_view reason = {});
 
   void PrintSummary();
   [[nodiscard]] int ExitStatus() const;
@@ -66,6 +71,7 @@ class TBatchReport {
   bool unusableArgument_ = false;
   bool nothingToConvert_ = false;
   std::string line_;  // reused for every line
+  std::string printable_;
 };
 
 }  // namespace kalvora

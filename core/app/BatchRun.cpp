@@ -41,8 +41,8 @@ TBatchRun::TBatchRun(TBatchReport& report, TEnvironment environment)
   // The same sections, in the same order, as the window: a settings file saved there loads here.
   program_.RegisterStorageSettings(storage_, kStorageSection);
   program_.RegisterFileListSettings(list_, kFileListSection);
-  program_.OnBatchProcess = [this](const TStrArray& files, const TStrArray& folders, const TStrArray& parameters,
-                                   TKeyValueArrayObj& keyValues) {
+  program_.OnBatchProcess = [this](const TStrArray& files, const TStrArray& folders,
+                                   const TStrArray& parameters, TKeyValueArrayObj& keyValues) {
     OnBatchProcess(files, folders, parameters, keyValues);
   };
 }
@@ -53,15 +53,17 @@ void TBatchRun::Run(const TStrArray& arguments) {
 
 void TBatchRun::OnBatchProcess(const TStrArray& files, const TStrArray& folders, const TStrArray& parameters,
                                const TKeyValueArrayObj& keyValues) {
-  AddInput(files, folders, keyValues);
   const bool storageUsable = ApplyStorage(keyValues);
-  CheckArguments(parameters, keyValues);
-  if (!storageUsable) {
+  const bool argumentsUsable = CheckArguments(parameters, keyValues);
+  if (!storageUsable)
     report_.UnusableArgument("save=" + keyValues.Get("save") +
-                             ": the target needs a file name with an extension; nothing was converted");
+                             ": the target needs a file name with an extension");
+  if (!storageUsable || !argumentsUsable) {
+    report_.StoppedBeforeFiles();
     return;
   }
-  if (textTestFrom_ >= 0 && PatternsNumberFiles(storage_)) RemoveDeferredBinaryItems();
+  AddInput(files, folders, keyValues);
+  if (textFilesOnly_ && PatternsNumberFiles(storage_)) RemoveDeferredBinaryItems();
   if (list_.GetCount() == 0) {
     report_.NothingToConvert();
     return;
@@ -73,19 +75,26 @@ void TBatchRun::AddInput(const TStrArray& files, const TStrArray& folders, const
   // Nothing shows dates or the readers' columns in a batch run.
   list_.ReadOutDates = false;
   for (int kind = 0; kind < ikKindCount; ++kind) list_.SetReadOut(static_cast<TInfoKind>(kind), false);
-  for (const std::string& file : files) list_.AddPath(file, false);
+  const TBatchFolderSearch search = BatchFolderSearchOf(keyValues);
+  // The run reads every file anyway, so it makes the text-file test on the bytes it has, for named
+  // and found files alike.
+  textFilesOnly_ = search.AddOnlyTextFiles;
+  for (const std::string& file : files) {
+    list_.AddPath(file, false);
+    namedFiles_.insert(file);
+  }
+  list_.UpdateList();  // rows for the named files, which a removal of binary files counts on
   if (folders.empty()) return;
 
-  const TBatchFolderSearch search = BatchFolderSearchOf(keyValues);
   TFileNameFilterObj& names = list_.FileNameFilter();
   const std::string text = search.NameFilter.empty() ? names.FilterStr : search.NameFilter;
   names.SetFilter(text, search.NameFilterIsRegex, search.NameFilterMatchCase);
+  if (search.NameFilterIsRegex && !text.empty() && !names.HasCompiledExpression())
+    report_.Warning("filter-name=" + text + ": no valid regular expression, taken as plain text");
   if (!search.ExtensionFilter.empty())
     list_.FileExtensionFilter().AddCurrentExtensions(search.ExtensionFilter, "-", true);
   list_.SearchSubDirectories = search.SearchSubDirectories;
   list_.AddHiddenFiles = search.AddHiddenFiles;
-  // The run reads every file anyway, so it makes the text-file test on the bytes it has.
-  textTestFrom_ = search.AddOnlyTextFiles ? list_.GetCount() : -1;
   list_.AddOnlyTextFiles = false;
   for (const std::string& folder : folders) {
     list_.AddFolder(folder, search.SearchSubDirectories, true);
@@ -103,35 +112,44 @@ bool TBatchRun::ApplyStorage(const TKeyValueArrayObj& keyValues) {
   return storage.TargetPath.empty() || storage_.SetFromTargetPath(storage.TargetPath);
 }
 
-void TBatchRun::CheckArguments(const TStrArray& parameters, const TKeyValueArrayObj& keyValues) {
+bool TBatchRun::CheckArguments(const TStrArray& parameters, const TKeyValueArrayObj& keyValues) {
+  bool usable = true;
+  const auto refuse = [&](const std::string& text) {
+    report_.UnusableArgument(text);
+    usable = false;
+  };
   for (const std::string& file : program_.UnreadSettingsFiles())
-    report_.UnusableArgument(file + ": no settings file could be read from it");
+    refuse(file + ": no settings file could be read from it");
+  // A missing path is reported, but the files that exist are still converted.
   for (const std::string& parameter : parameters) {
-    if (std::find(std::begin(kBatchSwitches), std::end(kBatchSwitches), parameter) == std::end(kBatchSwitches))
+    if (std::find(std::begin(kBatchSwitches), std::end(kBatchSwitches), parameter) ==
+        std::end(kBatchSwitches))
       report_.UnusableArgument(parameter + ": no such file or folder");
   }
   for (int i = 0; i < keyValues.Count(); ++i) {
     if (FindBatchKey(keyValues.KeyAt(i)) == nullptr)
-      report_.UnusableArgument("unknown key \"" + keyValues.KeyAt(i) + "\" ignored");
+      refuse("unknown key \"" + keyValues.KeyAt(i) + "\" (kalvora --help lists the keys)");
   }
   // Flags first, then names, then the mark: the order the lines have always had.
-  for (const TBatchKeyKind kind : {TBatchKeyKind::Flag, TBatchKeyKind::Encoding, TBatchKeyKind::LineBreak,
-                                   TBatchKeyKind::Bom}) {
+  for (const TBatchKeyKind kind :
+       {TBatchKeyKind::Flag, TBatchKeyKind::Encoding, TBatchKeyKind::LineBreak, TBatchKeyKind::Bom}) {
     for (const TBatchKey& key : BatchKeys()) {
       if (key.Kind != kind) continue;
-      const std::string value = keyValues.Get(key.Name, key.Default);
-      if (auto problem = BatchValueProblem(key, value)) report_.UnusableArgument(*problem);
-      if (auto warning = UnknownNameWarning(key, value)) report_.Warning(*warning);
+      if (auto problem = BatchValueProblem(key, keyValues.Get(key.Name, key.Default))) refuse(*problem);
     }
   }
+  return usable;
 }
 
 void TBatchRun::RemoveDeferredBinaryItems() {
   TIntArray binary;
-  for (int32_t i = textTestFrom_; i < list_.GetCount(); ++i)
-    if (IsBinaryFile(list_.GetFileName(i))) binary.push_back(i);
+  for (int32_t i = 0; i < list_.GetCount(); ++i) {
+    if (!IsBinaryFile(list_.GetFileName(i))) continue;
+    binary.push_back(i);
+    ReportSkippedIfNamed(list_.GetFileName(i));
+  }
   if (!binary.empty()) list_.RemoveSelected(binary);
-  textTestFrom_ = -1;
+  textFilesOnly_ = false;
 }
 
 void TBatchRun::Convert(const TKeyValueArrayObj& keyValues) {
@@ -139,7 +157,7 @@ void TBatchRun::Convert(const TKeyValueArrayObj& keyValues) {
   request.Options = ConversionOptionsOfKeys(keyValues);
   // Anything but an explicit 0 keeps a dry run dry.
   request.DryRun = keyValues.Get("dry-run", "0") != "0";
-  request.TextFilesOnlyFrom = textTestFrom_;
+  request.TextFilesOnlyFrom = textFilesOnly_ ? 0 : -1;
   report_.Texts = &list_.CellFormat().Texts;
   report_.Verbose = IsTrueValue(keyValues.Get("verbose"));
   report_.DryRun = request.DryRun;
@@ -148,7 +166,8 @@ void TBatchRun::Convert(const TKeyValueArrayObj& keyValues) {
   TConversionTask task(dispatcher_);
   task.OnStatus = [this](const TConversionJob& job, int32_t status) {
     list_.SetStatusById(job.Item, status);
-    report_.FileDone(job.Source, job.Target, status);
+    if (status == fsNew) ReportSkippedIfNamed(job.Source);
+    report_.FileDone(job.Source, job.Target, status, job.Refusal.empty() ? job.Failure : job.Refusal);
   };
   task.OnPlanned = [this](const TConversionJob& job, uint32_t codePage, bool bom, uint32_t lineBreak) {
     report_.Planned(job.Source, job.Target, DetailsOf(codePage, bom, lineBreak));
@@ -159,6 +178,12 @@ void TBatchRun::Convert(const TKeyValueArrayObj& keyValues) {
     if (report_.Canceled()) task.Cancel();
     return !task.Running();
   });
+}
+
+void TBatchRun::ReportSkippedIfNamed(const std::string& path) {
+  // A file found in a folder is filtered like any other; one the user named is worth a line.
+  if (namedFiles_.contains(path))
+    report_.Warning(path + ": not a text file, left as it is (filter-onlytextfiles=0 converts it)");
 }
 
 void TBatchRun::PumpUntil(const std::function<bool()>& done) {

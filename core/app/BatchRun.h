@@ -6,6 +6,8 @@
 // batch report. One run per object; the calling thread is its user-interface thread.
 #pragma once
 
+#include <unordered_set>
+
 #include "core/app/BatchReport.h"
 #include "core/common/Environment.h"
 #include "core/common/UiDispatcher.h"
@@ -30,10 +32,12 @@ class TBatchRun {
   void AddInput(const TStrArray& files, const TStrArray& folders, const TKeyValueArrayObj& keyValues);
   // False when the output options say something the user did not ask for (nothing may be written).
   bool ApplyStorage(const TKeyValueArrayObj& keyValues);
-  void CheckArguments(const TStrArray& parameters, const TKeyValueArrayObj& keyValues);
-  // The text-file test left to the run, done now for the found items, so that file numbers in the
-  // output names count the same files an immediate test would have left.
+  // Reports every argument that cannot be used; false when one of them stops the run.
+  bool CheckArguments(const TStrArray& parameters, const TKeyValueArrayObj& keyValues);
+  // The text-file test left to the run, done now, so that file numbers in the output names count
+  // the same files an immediate test would have left.
   void RemoveDeferredBinaryItems();
+  void ReportSkippedIfNamed(const std::string& path);
   void Convert(const TKeyValueArrayObj& keyValues);
   void PumpUntil(const std::function<bool()>& done);
 
@@ -42,7 +46,8 @@ class TBatchRun {
   TVexProgObj program_;
   TFileList list_;
   TSaveSettingsContainer storage_;
-  int32_t textTestFrom_ = -1;  // first item found by a folder search whose text test is deferred
+  bool textFilesOnly_ = false;  // binary files are left alone; the test is deferred to the run
+  std::unordered_set<std::string> namedFiles_;  // given as files on the command line
 };
 
 }  // namespace kalvora

@@ -4,12 +4,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 #include <utility>
 
+#include "core/common/TextRules.h"
 #include "core/engine/EncodingDetection.h"
 #include "core/engine/TextCodecs.h"
-#include "core/common/TextRules.h"
 
 namespace kalvora {
 
@@ -60,8 +61,12 @@ bool TConversionRun::MeetsPending(const TConversionJob& job) const {
   return !pendingPaths_.empty() && (pendingPaths_.contains(job.Source) || pendingPaths_.contains(job.Target));
 }
 
-void TConversionRun::Finish(const TConversionJob& job, int32_t status) {
-  if (onStatus_) onStatus_(job, status);
+void TConversionRun::Finish(const TConversionJob& job, int32_t status, int error) {
+  if (!onStatus_) return;
+  if (error == 0 || IsSuccessStatus(status)) return onStatus_(job, status);
+  TConversionJob failed = job;
+  failed.Failure = std::strerror(error);
+  onStatus_(failed, status);
 }
 
 void TConversionRun::DeleteSourceOf(const TConversionJob& job) const {
@@ -105,13 +110,13 @@ void TConversionRun::Store(TConversionJob& job) try {
     status = converter_.WriteToFile(job.Target, pending->File);
   }
   if (!IsSuccessStatus(status) || pending->File.FinalPath().empty()) {
-    Finish(job, status);
+    Finish(job, status, pending->File.Error());
     return;
   }
   if (!pending->File.ReplacesExisting() && !job.DeleteSource) {
     // A new file that replaces nothing and deletes nothing gains nothing from a sync.
     if (pending->File.Commit(TSaveSync::Each) != TSaveResult::Ok) {
-      Finish(job, fsSavingFailed);
+      Finish(job, fsSavingFailed, pending->File.Error());
       return;
     }
     if (job.OpenTarget && onOpen_) onOpen_(job.Target);
@@ -120,7 +125,7 @@ void TConversionRun::Store(TConversionJob& job) try {
   }
   // The group waits without holding a descriptor per file.
   if (pending->File.Close(TSaveSync::Caller) != TSaveResult::Ok) {
-    Finish(job, fsSavingFailed);
+    Finish(job, fsSavingFailed, pending->File.Error());
     return;
   }
   pending->Status = status;
@@ -174,7 +179,7 @@ void TConversionRun::Flush() {
       if (pending.Job.DeleteSource && fileSystems.Synced[fileSystemOf[i]]) DeleteSourceOf(pending.Job);
       if (pending.Job.OpenTarget && onOpen_) onOpen_(pending.Job.Target);
     }
-    Finish(pending.Job, pending.Status);
+    Finish(pending.Job, pending.Status, pending.File.Error());
   }
 }
 

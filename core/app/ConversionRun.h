@@ -69,7 +69,8 @@ class TConversionRun {
   [[nodiscard]] bool MeetsPending(const TConversionJob& job) const;
   // Writes the loaded source to the job's target; the file joins the pending group or is finished.
   void Store(TConversionJob& job);
-  void Finish(const TConversionJob& job, int32_t status);
+  // error: the errno of a failure, reported as the job's Failure.
+  void Finish(const TConversionJob& job, int32_t status, int error = 0);
   void DeleteSourceOf(const TConversionJob& job) const;
 
   TTextConverterObj& converter_;

@@ -115,7 +115,9 @@ class TConversionTask::TWorker {
 
   void Convert(const TConversionJob& job, bool ask) {
     if (job.Target.empty()) return Status(job, fsInvalidTargetName);
-    if (job.CreateTargetFolder && !EnsureFolder(FolderOf(job.Target))) return Status(job, fsInvalidTargetName);
+    if (!job.Refusal.empty()) return Status(job, fsTargetExists);
+    if (job.CreateTargetFolder && !EnsureFolder(FolderOf(job.Target)))
+      return Status(job, fsInvalidTargetName);
     if (ask) {
       // The facts first: a missing source is reported before any question.
       if (!Exists(job.Source)) return Status(job, fsSourceNotFound);
@@ -130,6 +132,7 @@ class TConversionTask::TWorker {
 
   void Plan(const TConversionJob& job) {
     if (job.Target.empty()) return Status(job, fsInvalidTargetName);
+    if (!job.Refusal.empty()) return Status(job, fsTargetExists);
     if (const std::optional<int32_t> status = run_.Load(job)) return Status(job, *status);
     Post([&owner = owner_, job, codePage = converter_.DetectedCodePage(), bom = converter_.DetectedBOM(),
           lineBreak = converter_.DetectedLineBreak()] {

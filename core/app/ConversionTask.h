@@ -4,7 +4,8 @@
 // id finds the row whatever was sorted or removed meanwhile. Events keep the order in which the run
 // produces them and may arrive in batches.
 //
-// For each job: no target gives status 5; with AskBeforeOverwrite a missing source gives 4 before
+// For each job: no target gives status 5, a refusal of the plan status 6 before anything is
+// touched; with AskBeforeOverwrite a missing source gives 4 before
 // any question, and an existing target other than the source is replaced only when
 // OnConfirmOverwrite, asked on the user-interface thread while the worker waits, says yes (else 6).
 // A dry run detects each file and reports it through OnPlanned (or a status when it would not be

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/common/FileBytes.h"
 #include "core/engine/EncodingCatalogue.h"
@@ -19,10 +20,15 @@ bool IsFolder(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-TStrArray FilesBelow(const std::string& folder) {
+// The files of the tree; a folder that cannot be read is named on err and makes status 1.
+TStrArray FilesBelow(const std::string& folder, std::ostream& err, int& status) {
   TFileFinderObj finder(folder, /*recursive=*/true);
   finder.IncludeHidden = false;
   finder.CollectDetails = false;
+  finder.OnFolderUnreadable = [&](TFileFinderObj&, std::string_view unreadable, int error) {
+    err << unreadable << ": cannot be read (" << std::strerror(error) << ")\n";
+    status = 1;
+  };
   finder.Execute();
   std::sort(finder.Files.begin(), finder.Files.end());
   return std::move(finder.Files);
@@ -58,7 +64,7 @@ int WriteInfoReport(const TStrArray& paths, std::ostream& out, std::ostream& err
   };
   for (const std::string& path : paths) {
     if (IsFolder(path)) {
-      for (const std::string& file_path : FilesBelow(path)) report(file_path);
+      for (const std::string& file_path : FilesBelow(path, err, status)) report(file_path);
     } else {
       report(path);
     }

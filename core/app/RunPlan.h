@@ -23,6 +23,11 @@ struct TConversionJob {
   // status 0 (not processed).
   bool TextFilesOnly = false;
   bool CreateTargetFolder = true;  // a missing target folder is created when the file gets to it
+  // Not empty: the job is refused before it begins, for this reason, with status 6; nothing is
+  // written or deleted for it.
+  std::string Refusal;
+  // Set by the run on a failed job's status: the reason the system gave ("No space left on device").
+  std::string Failure;
 };
 
 struct TRunPlan {

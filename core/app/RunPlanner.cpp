@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "core/app/TargetCollisions.h"
+
 namespace kalvora {
 
 std::string TargetPathOf(const TFileList& list, TSaveSettingsContainer& storage, int32_t index) {
@@ -32,6 +34,7 @@ TRunPlan MakeRunPlan(const TFileList& list, TSaveSettingsContainer& storage, TPl
     job.OpenTarget = storage.OptOpenFileAfterCreating();
     job.TextFilesOnly = request.TextFilesOnlyFrom >= 0 && i >= request.TextFilesOnlyFrom;
   }
+  MarkTargetCollisions(plan.Jobs);
   return plan;
 }
 

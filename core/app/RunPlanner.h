@@ -1,5 +1,6 @@
 // Makes the plan of a conversion run from the file list and the storage options: one job per
-// item in list order (or per selected item), each with its target path. Target folders are not
+// item in list order (or per selected item), each with its target path; jobs whose targets collide
+// are refused (TargetCollisions.h). Target folders are not
 // created here; the run creates each when it gets to its file. User-interface thread only.
 #pragma once
 
@@ -19,7 +20,7 @@ struct TPlanRequest {
   bool AskBeforeOverwrite = false;
   bool DryRun = false;
   // Items from this index on are converted only when they are text files (-1: none): the batch
-  // leaves that test of a folder search to the run, which reads each file anyway.
+  // leaves that test to the run, which reads each file anyway.
   int32_t TextFilesOnlyFrom = -1;
 };
 

@@ -1,5 +1,4 @@
 #include "core/common/SafeSave.h"
-#include "core/common/TextRules.h"
 
 #include <fcntl.h>
 #include <sys/random.h>
@@ -13,6 +12,8 @@
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
+
+#include "core/common/TextRules.h"
 
 namespace kalvora {
 
@@ -117,8 +118,15 @@ bool TSafeSaveFile::CreateDirectly() {
   return true;
 }
 
+TSaveResult TSafeSaveFile::Failed(TSaveResult result) {
+  error_ = errno;
+  Abort();
+  return result;
+}
+
 TSaveResult TSafeSaveFile::Prepare(const std::string& path) {
   Abort();
+  error_ = 0;
   IgnoreFileSizeSignal();
   replaces_ = false;
   direct_ = false;
@@ -129,15 +137,15 @@ TSaveResult TSafeSaveFile::Prepare(const std::string& path) {
   std::string link;
   for (int hops = 0;; ++hops) {
     if (lstat(finalPath_.c_str(), &old_) != 0) {
-      if (errno == ENOTDIR) return TSaveResult::FolderFailed;
-      if (errno != ENOENT) return TSaveResult::CreateFailed;
+      if (errno == ENOTDIR) return Failed(TSaveResult::FolderFailed);
+      if (errno != ENOENT) return Failed(TSaveResult::CreateFailed);
       break;
     }
     if (!S_ISLNK(old_.st_mode)) {
       replaces_ = true;
       break;
     }
-    if (hops == kMaxLinkHops || !ReadLink(finalPath_, link)) return TSaveResult::CreateFailed;
+    if (hops == kMaxLinkHops || !ReadLink(finalPath_, link)) return Failed(TSaveResult::CreateFailed);
     finalPath_ = link.front() == '/' ? link : FolderOf(finalPath_) + "/" + link;
   }
   if (NameOf(finalPath_).empty()) return TSaveResult::CreateFailed;
@@ -145,10 +153,22 @@ TSaveResult TSafeSaveFile::Prepare(const std::string& path) {
   if (!replaces_) {
     std::error_code ec;
     std::filesystem::create_directories(FolderOf(finalPath_), ec);
-    if (ec) return TSaveResult::FolderFailed;
-    return CreateDirectly() ? TSaveResult::Ok : TSaveResult::CreateFailed;
+    if (ec) {
+      errno = ec.value();
+      return Failed(TSaveResult::FolderFailed);
+    }
+    return CreateDirectly() ? TSaveResult::Ok : Failed(TSaveResult::CreateFailed);
   }
-  if (!MayWrite(finalPath_, old_)) return TSaveResult::NotWritable;
+  if (!MayWrite(finalPath_, old_)) {
+    if (S_ISDIR(old_.st_mode)) {
+      errno = EISDIR;
+    } else if (!S_ISREG(old_.st_mode)) {
+      errno = EINVAL;
+    } else if (access(finalPath_.c_str(), W_OK) == 0) {
+      errno = EACCES;  // root's file without write permission
+    }
+    return Failed(TSaveResult::NotWritable);
+  }
 
   static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   const std::string stem = TempPathStem(finalPath_);
@@ -164,7 +184,7 @@ TSaveResult TSafeSaveFile::Prepare(const std::string& path) {
     }
     if (errno != EEXIST) break;
   }
-  return TSaveResult::CreateFailed;
+  return Failed(TSaveResult::CreateFailed);
 }
 
 TSaveResult TSafeSaveFile::Write(std::string_view bytes) {
@@ -172,10 +192,7 @@ TSaveResult TSafeSaveFile::Write(std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = write(fd_, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      Abort();
-      return TSaveResult::WriteFailed;
-    }
+    if (n <= 0) return Failed(TSaveResult::WriteFailed);
     bytes.remove_prefix(static_cast<size_t>(n));
   }
   return TSaveResult::Ok;
@@ -195,17 +212,11 @@ void TSafeSaveFile::KeepAttributes() {
 TSaveResult TSafeSaveFile::Close(TSaveSync sync) {
   if (fd_ < 0) return TSaveResult::WriteFailed;
   if (replaces_) KeepAttributes();
-  if (sync == TSaveSync::Each && replaces_ && fsync(fd_) != 0) {
-    Abort();
-    return TSaveResult::WriteFailed;
-  }
+  if (sync == TSaveSync::Each && replaces_ && fsync(fd_) != 0) return Failed(TSaveResult::WriteFailed);
   // Linux releases the descriptor even when close reports an error, so it is not retried.
   const int closed = close(fd_);
   fd_ = -1;
-  if (closed != 0) {
-    Abort();
-    return TSaveResult::WriteFailed;
-  }
+  if (closed != 0) return Failed(TSaveResult::WriteFailed);
   return TSaveResult::Ok;
 }
 
@@ -215,16 +226,15 @@ TSaveResult TSafeSaveFile::Commit(TSaveSync sync) {
   } else if (createdPath_.empty()) {
     return TSaveResult::WriteFailed;  // nothing prepared, or already abandoned
   }
-  if (!direct_ && rename(createdPath_.c_str(), finalPath_.c_str()) != 0) {
-    Abort();
-    return TSaveResult::RenameFailed;
-  }
+  if (!direct_ && rename(createdPath_.c_str(), finalPath_.c_str()) != 0)
+    return Failed(TSaveResult::RenameFailed);
   createdPath_.clear();
   if (sync == TSaveSync::Each && replaces_) {
     // The new content is in place; a failed folder sync still reports failure, since the rename
     // may not survive a crash.
     const int folder = open(FolderOf(finalPath_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     const bool synced = folder >= 0 && fsync(folder) == 0;
+    if (!synced) error_ = errno;
     if (folder >= 0) close(folder);
     if (!synced) return TSaveResult::WriteFailed;
   }

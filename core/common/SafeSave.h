@@ -64,9 +64,13 @@ class TSafeSaveFile {
   // The file that is replaced or created (the target with its links resolved); valid after Prepare.
   [[nodiscard]] const std::string& FinalPath() const { return finalPath_; }
   [[nodiscard]] bool ReplacesExisting() const { return replaces_; }
+  // The errno of the last failure since Prepare ("No space left on device"), 0 when none was given.
+  [[nodiscard]] int Error() const { return error_; }
 
  private:
   void KeepAttributes();
+  // Keeps errno as the reason, abandons the save and returns result.
+  TSaveResult Failed(TSaveResult result);
   // Opens finalPath_ as a new file; false when anything is at that name or it cannot be made.
   bool CreateDirectly();
 
@@ -74,6 +78,7 @@ class TSafeSaveFile {
   std::string createdPath_;  // what this save made and removes unless committed
   struct stat old_ {};
   int fd_ = -1;
+  int error_ = 0;
   bool replaces_ = false;
   bool direct_ = false;  // the content goes straight into a new finalPath_
 };

@@ -1,5 +1,10 @@
 #include "core/engine/EncodingCatalogue.h"
 
+#include <algorithm>
+#include <optional>
+
+#include "core/common/TextRules.h"
+
 namespace kalvora {
 namespace {
 
@@ -104,12 +109,47 @@ constexpr TNameForm kForms[] = {
     {"ASCII", cpASCII},
 };
 
+// Names users type for encodings of the catalogue, after the same normalisation as kForms. Kept
+// apart because the parser gives UTF-8 for them, and settings files rely on that.
+struct TAlias {
+  std::string_view Form;
+  std::string_view Shown;
+  uint32_t CodePage;
+  bool Mark;
+};
+
+constexpr TAlias kAliases[] = {
+    {"CP1250", "cp1250", cpWin1250, false}, {"CP1251", "cp1251", cpWin1251, false},
+    {"CP1252", "cp1252", cpWin1252, false}, {"CP1253", "cp1253", cpWin1253, false},
+    {"CP65001", "cp65001", cpUTF8, false},  {"UTF16", "utf-16", cpUTF16LE, true},
+    {"UTF32", "utf-32", cpUTF32LE, true},
+};
+
 bool IsTrimmed(char c) {
   return static_cast<unsigned char>(c) < 33;
 }
 
 bool IsDropped(char c) {
   return c == ' ' || c == '-' || c == '_' || c == '(' || c == ')';
+}
+
+std::string NormalName(std::string_view name) {
+  while (!name.empty() && IsTrimmed(name.front())) name.remove_prefix(1);
+  while (!name.empty() && IsTrimmed(name.back())) name.remove_suffix(1);
+  std::string key;
+  key.reserve(name.size());
+  for (char c : name) {
+    if (IsDropped(c)) continue;
+    key += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  return key;
+}
+
+std::optional<uint32_t> CodePageOfForm(std::string_view key) {
+  for (const auto& form : kForms) {
+    if (form.Form == key) return form.CodePage;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -130,18 +170,40 @@ std::string GetCodePageIsoNameWithBOM(uint32_t codePage, bool hasBOM) {
 }
 
 uint32_t GetCodePageFromName(std::string_view name) {
-  while (!name.empty() && IsTrimmed(name.front())) name.remove_prefix(1);
-  while (!name.empty() && IsTrimmed(name.back())) name.remove_suffix(1);
-  std::string key;
-  key.reserve(name.size());
-  for (char c : name) {
-    if (IsDropped(c)) continue;
-    key += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  return CodePageOfForm(NormalName(name)).value_or(cpUTF8);
+}
+
+bool IsCatalogueCodePage(uint32_t codePage) {
+  return &NamesOf(codePage) != &kUnknown;
+}
+
+std::optional<TTypedCodePage> FindCodePage(std::string_view text) {
+  if (const std::optional<int32_t> number = ParseDecimal(text)) {
+    if (*number < 0 || !IsCatalogueCodePage(static_cast<uint32_t>(*number))) return std::nullopt;
+    return TTypedCodePage{static_cast<uint32_t>(*number), false};
   }
-  for (const auto& form : kForms) {
-    if (form.Form == key) return form.CodePage;
+  const std::string key = NormalName(text);
+  if (const std::optional<uint32_t> codePage = CodePageOfForm(key)) return TTypedCodePage{*codePage, false};
+  for (const TAlias& alias : kAliases) {
+    if (alias.Form == key) return TTypedCodePage{alias.CodePage, alias.Mark};
   }
-  return cpUTF8;
+  return std::nullopt;
+}
+
+TStrArray GetCodePageAliases(uint32_t codePage) {
+  TStrArray aliases;
+  const auto add = [&](std::string name) {
+    for (char& c : name) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    if (std::find(aliases.begin(), aliases.end(), name) == aliases.end()) aliases.push_back(std::move(name));
+  };
+  const TCodePageNames& names = NamesOf(codePage);
+  add(names.Keyword);
+  // The short name is shared by UTF-8 with and without mark (and the two UTF-7); it names the first.
+  if (GetCodePageFromName(names.Iso) == codePage) add(names.Iso);
+  for (const TAlias& alias : kAliases) {
+    if (alias.CodePage == codePage) add(std::string(alias.Shown));
+  }
+  return aliases;
 }
 
 TIntArray GetCodePageList() {

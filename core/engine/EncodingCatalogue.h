@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,6 +48,19 @@ std::string GetCodePageIsoName(uint32_t codePage);
 std::string GetCodePageIsoNameWithBOM(uint32_t codePage, bool hasBOM);
 // Any display name, keyword, short name or further spelling; everything else gives 65001.
 uint32_t GetCodePageFromName(std::string_view name);
+bool IsCatalogueCodePage(uint32_t codePage);
+
+// What a user typed for an encoding: any name the parser knows, a common further name ("cp1252",
+// "utf-16"), or a decimal identifier of the catalogue. Mark: the name stands for the encoding with
+// its byte order mark ("utf-16" is UTF-16 LE with mark).
+struct TTypedCodePage {
+  uint32_t CodePage;
+  bool Mark;
+};
+std::optional<TTypedCodePage> FindCodePage(std::string_view text);
+// The lower-case names FindCodePage takes for an identifier, its keyword first.
+TStrArray GetCodePageAliases(uint32_t codePage);
+
 // The selectable list in picker order.
 TIntArray GetCodePageList();
 

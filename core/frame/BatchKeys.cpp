@@ -23,34 +23,33 @@ constexpr std::array kKeys{
               "whole target path pattern (folder, name and extension), e.g. out/%name%.txt"},
     TBatchKey{"save-folder", "keep", Pattern, CommandLine, "folder of the target; keep: the source's folder"},
     TBatchKey{"save-name", "keep", Pattern, CommandLine, "name of the target; keep: the source's name"},
-    TBatchKey{"save-ext", "keep", Pattern, CommandLine, "extension of the target, used when save-format keeps"},
+    TBatchKey{"save-ext", "keep", Pattern, CommandLine,
+              "extension of the target, used when save-format keeps"},
     TBatchKey{"save-format", "keep", Pattern, CommandLine, "format (extension) of the target"},
     TBatchKey{"search-subdirs", "1", Flag, CommandLine, "search folders with their subfolders"},
-    TBatchKey{"filter-ext", "", Text, CommandLine, "extensions to take from folders, separated by -: txt-csv"},
+    TBatchKey{"filter-ext", "", Text, CommandLine,
+              "extensions to take from folders, separated by -: txt-csv"},
     TBatchKey{"filter-name", "", Text, CommandLine, "text the file name (without extension) must contain"},
     TBatchKey{"filter-name-matchcase", "0", Flag, CommandLine, "the name filter is case-sensitive"},
     TBatchKey{"filter-name-regex", "0", Flag, CommandLine,
               "the name filter is a regular expression that covers the whole name"},
     TBatchKey{"filter-hiddenfiles", "0", Flag, CommandLine, "also take files whose name begins with \".\""},
-    TBatchKey{"filter-onlytextfiles", "1", Flag, CommandLine, "take only text files from folders"},
+    TBatchKey{"filter-onlytextfiles", "1", Flag, CommandLine,
+              "convert only text files; a binary file named directly is skipped with a message"},
     TBatchKey{"openfile", "0", Flag, CommandLine, "open each written file with its default application"},
     TBatchKey{"delfile", "0", Flag, CommandLine,
               "delete each source once its new file is safely written (never when converted in place)"},
-    TBatchKey{"dry-run", "0", Flag, Conversion,
-              "detect and build every target path, print source -> target [encoding, line break], write nothing"},
+    TBatchKey{
+        "dry-run", "0", Flag, Conversion,
+        "detect and build every target path, print source -> target [encoding, line break], write nothing"},
     TBatchKey{"verbose", "0", Flag, Conversion, "print source -> target [status] for every converted file"},
 };
 
-// The name parser gives UTF-8 for anything it does not know; only the spellings of UTF-8 itself
-// (letters u, t, f and 8 between the characters it skips) mean it.
-bool IsKnownCodePageName(std::string_view name) {
-  if (GetCodePageFromName(name) != cpUTF8) return true;
-  std::string letters;
-  for (const char c : name) {
-    if (static_cast<unsigned char>(c) <= ' ' || c == '-' || c == '_' || c == '(' || c == ')') continue;
-    letters += c;
-  }
-  return AsciiLower(letters) == "utf8";
+bool IsKnownLineBreak(std::string_view text) {
+  if (const auto number = ParseDecimal(text))
+    return *number >= 0 &&
+           GetLineBreakIsoName(static_cast<uint32_t>(*number)) != GetLineBreakIsoName(lbUnrecognisedName);
+  return GetLineBreakFromName(text) != lbUnrecognisedName;
 }
 
 uint32_t NumberOrName(std::string_view text, uint32_t (*byName)(std::string_view)) {
@@ -81,7 +80,8 @@ std::span<const TBatchKey> BatchKeys() {
 }
 
 const TBatchKey* FindBatchKey(std::string_view name) {
-  const auto* it = std::find_if(kKeys.begin(), kKeys.end(), [&](const TBatchKey& key) { return key.Name == name; });
+  const auto* it =
+      std::find_if(kKeys.begin(), kKeys.end(), [&](const TBatchKey& key) { return key.Name == name; });
   return it == kKeys.end() ? nullptr : &*it;
 }
 
@@ -92,25 +92,29 @@ std::optional<std::string> BatchValueProblem(const TBatchKey& key, std::string_v
       return Pair(key, value) + ": the value must be 0 or 1";
     case Bom:
       if (BomChoiceOf(value)) return std::nullopt;
-      return Pair(key, value) + ": use keep, yes or no; keep is used";
+      return Pair(key, value) + ": use keep, yes or no";
+    case Encoding:
+      if (FindCodePage(value)) return std::nullopt;
+      return Pair(key, value) + ": unknown encoding (kalvora --list-encodings shows the names)";
+    case LineBreak:
+      if (IsKnownLineBreak(value)) return std::nullopt;
+      return Pair(key, value) + ": unknown line break; use auto, keep, crlf, lf, cr or system";
     default:
       return std::nullopt;
   }
 }
 
-std::optional<std::string> UnknownNameWarning(const TBatchKey& key, std::string_view value) {
-  if (key.Kind == Encoding && !ParseDecimal(value) && !IsKnownCodePageName(value))
-    return Pair(key, value) + ": unknown encoding, UTF-8 is used";
-  if (key.Kind == LineBreak && !ParseDecimal(value) && GetLineBreakFromName(value) == lbUnrecognisedName)
-    return Pair(key, value) + ": unknown line break, CR LF is used";
-  return std::nullopt;
-}
-
 TConversionOptions ConversionOptionsOfKeys(const TKeyValueArrayObj& keyValues) {
   TConversionOptions options;
-  options.ReadEncoding = TEncoding{NumberOrName(GetOrDefault(keyValues, "enc-read"), GetCodePageFromName)};
-  options.WriteEncoding = TEncoding{NumberOrName(GetOrDefault(keyValues, "enc"), GetCodePageFromName)};
-  options.Bom = BomPolicyOfChoice(BomChoiceOf(GetOrDefault(keyValues, "bom")).value_or(3));
+  const TTypedCodePage read =
+      FindCodePage(GetOrDefault(keyValues, "enc-read")).value_or(TTypedCodePage{cpUTF8, false});
+  const TTypedCodePage write =
+      FindCodePage(GetOrDefault(keyValues, "enc")).value_or(TTypedCodePage{cpUTF8, false});
+  options.ReadEncoding = TEncoding{read.CodePage};
+  options.WriteEncoding = TEncoding{write.CodePage};
+  // A name that stands for the encoding with its mark ("utf-16") writes the mark unless told otherwise.
+  const int32_t bom = BomChoiceOf(GetOrDefault(keyValues, "bom")).value_or(3);
+  options.Bom = BomPolicyOfChoice(bom == 3 && write.Mark ? 1 : bom);
   options.ReadLineBreak = TLineBreak{NumberOrName(GetOrDefault(keyValues, "lb-read"), GetLineBreakFromName)};
   options.WriteLineBreak = TLineBreak{NumberOrName(GetOrDefault(keyValues, "lb"), GetLineBreakFromName)};
   return options;

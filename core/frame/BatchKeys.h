@@ -38,13 +38,13 @@ struct TBatchKey {
 std::span<const TBatchKey> BatchKeys();
 const TBatchKey* FindBatchKey(std::string_view name);
 
-// Why a value cannot be read as its key's kind; nothing when it can. Unknown encoding and
-// line-break names are readable (they fall back to UTF-8 and CR LF): UnknownNameWarning says so.
+// Why a value cannot be read as its key's kind; nothing when it can. An encoding or line break
+// nobody knows is a problem, not a guess.
 std::optional<std::string> BatchValueProblem(const TBatchKey& key, std::string_view value);
-std::optional<std::string> UnknownNameWarning(const TBatchKey& key, std::string_view value);
 
-// The conversion request of the five conversion keys ("enc-read", "enc", "bom", "lb-read", "lb"),
-// each read as the option tabs read a typed value: a decimal number first, else the name.
+// The conversion request of the five conversion keys ("enc-read", "enc", "bom", "lb-read", "lb"):
+// encodings by FindCodePage, line breaks as the option tabs read a typed value (a decimal number
+// first, else the name). Values BatchValueProblem refuses give UTF-8, CR LF or keep.
 TConversionOptions ConversionOptionsOfKeys(const TKeyValueArrayObj& keyValues);
 
 // The keys as "--help" lists them: one line each, name=default and the help text.

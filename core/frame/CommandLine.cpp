@@ -2,11 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
-#include "core/frame/SettingsProfiles.h"
 #include "core/common/TextRules.h"
+#include "core/frame/SettingsProfiles.h"
 
 namespace kalvora {
 
@@ -31,11 +32,19 @@ std::string PatternOf(std::string_view value) {
 
 }  // namespace
 
+size_t KeyArgumentCount(const TStrArray& arguments) {
+  return static_cast<size_t>(std::find(arguments.begin(), arguments.end(), kEndOfKeys) - arguments.begin());
+}
+
+TArgumentKind ClassifyPath(std::string_view argument) {
+  struct stat st {};
+  if (argument.empty() || stat(std::string(argument).c_str(), &st) != 0) return akParameter;
+  return S_ISDIR(st.st_mode) ? akFolder : akFile;
+}
+
 TArgumentKind ClassifyArgument(std::string_view argument, std::string_view settingsExtension) {
   if (HasSettingsExtension(argument, settingsExtension)) return akSettingsFile;
-  struct stat st {};
-  if (!argument.empty() && stat(std::string(argument).c_str(), &st) == 0)
-    return S_ISDIR(st.st_mode) ? akFolder : akFile;
+  if (const TArgumentKind kind = ClassifyPath(argument); kind != akParameter) return kind;
   if (argument == "-batch" || argument == "-cl") return akBatchSwitch;
   if (argument.find('=') == std::string_view::npos) return akParameter;
   return akKeyValue;
@@ -45,8 +54,11 @@ TCommandLine SplitCommandLine(const TStrArray& arguments, std::string_view setti
                               const TKeyValueArrayObj& standardKeys) {
   TCommandLine result;
   result.KeyValues.AppendAll(standardKeys);
-  for (const std::string& argument : arguments) {
-    switch (ClassifyArgument(argument, settingsExtension)) {
+  const size_t keyArguments = KeyArgumentCount(arguments);
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    if (i == keyArguments) continue;
+    const std::string& argument = arguments[i];
+    switch (i < keyArguments ? ClassifyArgument(argument, settingsExtension) : ClassifyPath(argument)) {
       case akSettingsFile:
         result.SettingsFiles.push_back(argument);
         break;

@@ -23,9 +23,17 @@ enum TArgumentKind {
 
 inline constexpr std::string_view kKeepPattern = "<keep>";
 
+// "--" ends the keys and switches: every later argument is a path, whatever it looks like.
+inline constexpr std::string_view kEndOfKeys = "--";
+// How many arguments come before "--" (all of them without one).
+size_t KeyArgumentCount(const TStrArray& arguments);
+
 // Looks at the file system for the folder and file kinds.
 TArgumentKind ClassifyArgument(std::string_view argument, std::string_view settingsExtension);
+// A folder or file, or a parameter when nothing exists at the path.
+TArgumentKind ClassifyPath(std::string_view argument);
 
+// Arguments after "--" are files or folders, or parameters when nothing exists there.
 // Files and folders are made absolute (against the current folder) and normal ("." and ".." steps
 // removed); folders lose their trailing separator.
 struct TCommandLine {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/frame/BatchKeys.h"
 #include "core/base/TextTable.h"
+#include "core/frame/BatchKeys.h"
 
 namespace kalvora {
 
@@ -156,9 +156,10 @@ void TVexProgObj::RegisterFileListSettings(ISettingsSections& fileList, std::str
 }
 
 bool TVexProgObj::Init(const TStrArray& arguments) {
-  batchMode_ =
-      EnableBatchProcessor() && std::any_of(arguments.begin(), arguments.end(),
-                                            [](const std::string& a) { return a == "-cl" || a == "-batch"; });
+  const auto keys = arguments.begin() + static_cast<std::ptrdiff_t>(KeyArgumentCount(arguments));
+  batchMode_ = EnableBatchProcessor() && std::any_of(arguments.begin(), keys, [](const std::string& a) {
+                 return a == "-cl" || a == "-batch";
+               });
   settings_.BatchMode = batchMode_;
   SetLanguage(DetectStartLanguage(ProgName(), Languages(), environment_));
   settings_.ProgNameDE = ProgNameDE;

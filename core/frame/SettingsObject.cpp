@@ -4,6 +4,7 @@
 
 #include "core/base/SettingsFolder.h"
 #include "core/base/TextNumbers.h"
+#include "core/frame/CommandLine.h"
 
 namespace kalvora {
 
@@ -106,7 +107,9 @@ TSettingsResult TSettingsObj::LoadSettings(std::string_view nameOrPath) {
 TSettingsResult TSettingsObj::LoadStartSettings(const TStrArray& arguments, TStrArray* unread) {
   TSettingsResult result{true, {}};
   if (!BatchMode) result = LoadSettings(StartFileName());
-  for (const std::string& argument : arguments) {
+  const size_t keyArguments = KeyArgumentCount(arguments);
+  for (size_t i = 0; i < keyArguments; ++i) {
+    const std::string& argument = arguments[i];
     if (!HasSettingsExtension(argument, extension_)) continue;
     result = LoadSettings(argument);
     if (!result.Ok && unread != nullptr) unread->push_back(argument);

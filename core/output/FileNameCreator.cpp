@@ -114,6 +114,7 @@ void TFileNameCreatorObj::Reset() {
   nameOld_.clear();
   extensionOld_.clear();
   extensionNew_.clear();
+  hasDotOld_ = false;
   FileNumber = 1;
   FileCount = 1;
 }
@@ -125,6 +126,7 @@ bool TFileNameCreatorObj::SetFileNameOld(std::string_view path) {
   // A leading dot names a hidden file; it does not open an extension.
   const size_t dot = fileName.rfind('.');
   const bool hasDot = dot != std::string_view::npos && dot > 0;
+  hasDotOld_ = hasDot;
   nameOld_.assign(hasDot ? fileName.substr(0, dot) : fileName);
   extensionOld_.assign(hasDot ? fileName.substr(dot + 1) : std::string_view());
   if (slash == std::string_view::npos) {
@@ -310,26 +312,30 @@ void TFileNameCreatorObj::Expand(const std::string& pattern, TPatternKind kind, 
 
 std::string TFileNameCreatorObj::BuildTargetPath(std::string_view sourcePath) {
   SetFileNameOld(sourcePath);
+  const bool keepFolder = IsKeepWord(folderNew_);
+  const bool keepName = IsKeepWord(nameNew_);
+  const bool keepExtension = IsKeepWord(extensionNew_);
+  // In place means the file itself, however its name is spelled.
+  if (keepFolder && keepName && keepExtension) return fileNameOld_;
   std::string folder, name, extension;
   // A keep word takes the source part even when it is empty: writing the keep word itself into
   // the path would help nobody.
-  if (IsKeepWord(folderNew_)) {
+  if (keepFolder) {
     folder = folderOld_;
   } else {
     Expand(folderNew_, TPatternKind::Folder, folder);
   }
-  if (IsKeepWord(nameNew_)) {
+  if (keepName) {
     name = nameOld_;
   } else {
     Expand(nameNew_, TPatternKind::Name, name);
   }
-  const bool keepExtension = IsKeepWord(extensionNew_);
   if (keepExtension) {
     extension = extensionOld_;
   } else {
     Expand(extensionNew_, TPatternKind::Extension, extension);
+    if (ExtensionAlwaysLowerCase) ToLowerCase(extension);
   }
-  if (ExtensionAlwaysLowerCase) ToLowerCase(extension);
 
   std::string target;
   target.reserve(folder.size() + name.size() + extension.size() + 2);
@@ -338,7 +344,8 @@ std::string TFileNameCreatorObj::BuildTargetPath(std::string_view sourcePath) {
     if (folder.back() != '/') target += '/';
   }
   target += name;
-  if (!(keepExtension && extension.empty())) {
+  // A kept extension brings the source's dot along, even with nothing after it ("e.").
+  if (!keepExtension || hasDotOld_) {
     target += '.';
     target += extension;
   }

@@ -10,9 +10,10 @@
 //
 // Paths use "/". The extension of a source is the text after the last "." of its file name; a
 // leading "." does not start one (".bashrc" has none). A kept part of the source is taken even when
-// it is empty, and a kept empty extension writes no trailing ".". A replacement that would make a
-// text longer than kMaxExpandedSize is not made: no usable path is that long, and the limit keeps
-// folder names that contain further placeholders from multiplying without end.
+// it is empty, with its letters as they are; a kept extension writes a "." only when the source
+// name had one. With all three patterns kept the target is the source path itself, byte for byte. A
+// replacement that would make a text longer than kMaxExpandedSize is not made: no usable path is that long,
+// and the limit keeps folder names that contain further placeholders from multiplying without end.
 //
 // Pure string logic: no file is touched. The owner (the save-settings container) sets it up before
 // each call; one object is used by one thread at a time. The clock is injectable for tests.
@@ -58,6 +59,8 @@ class TFileNameCreatorObj {
 
   int32_t FileNumber = 1;  // of the current file, 1-based
   int32_t FileCount = 1;   // files in the whole run
+  // Lower-cases an extension made from a pattern; a kept extension keeps its letters, since on a
+  // file system that tells case apart another spelling is another file.
   bool ExtensionAlwaysLowerCase = true;
 
   // Sets FileNameOld to the source path, then builds folder + "/" + name + "." + extension (the
@@ -87,7 +90,8 @@ class TFileNameCreatorObj {
   std::string nameOld_;
   std::string extensionOld_;
   std::string extensionNew_;
-  std::string scratch_;  // reused by ReplaceAll
+  bool hasDotOld_ = false;  // the source's file name has an extension dot
+  std::string scratch_;     // reused by ReplaceAll
 };
 
 }  // namespace kalvora

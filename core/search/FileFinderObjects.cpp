@@ -70,6 +70,7 @@ class TFileFinderObj::Walk {
     if (f_.Cancelled) return;
     if (path_.empty() || path_.back() != '/') path_ += '/';
     const int fd = openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int openError = errno;
     if (fd >= 0) {
       struct stat info {};
       if (fstat(fd, &info) != 0 || !entered_.insert({info.st_dev, info.st_ino}).second) {
@@ -78,11 +79,12 @@ class TFileFinderObj::Walk {
       }
     }
     if (f_.OnFolderEnter) f_.OnFolderEnter(f_, path_, f_.counters_);
-    if (fd < 0) return;
+    if (fd < 0) return Unreadable(openError);
     DIR* dir = fdopendir(fd);
     if (dir == nullptr) {
+      const int error = errno;
       close(fd);
-      return;
+      return Unreadable(error);
     }
     const size_t folderLength = path_.size();
     while (const dirent* entry = readdir(dir)) {
@@ -91,6 +93,11 @@ class TFileFinderObj::Walk {
       path_.resize(folderLength);
     }
     closedir(dir);
+  }
+
+  void Unreadable(int error) {
+    ++f_.counters_.FoldersUnreadable;
+    if (f_.OnFolderUnreadable) f_.OnFolderUnreadable(f_, path_, error);
   }
 
   void ExamineEntry(int folderFd, const dirent& entry, size_t folderLength) {

@@ -3,10 +3,11 @@
 // records, which it can sort afterwards. Hidden entries are those whose name begins with ".".
 // Links to folders are entered, but a folder already entered in the run (same device and inode) is
 // never entered again, so link cycles end; links that lead nowhere and entries that are neither
-// regular files nor folders (devices, pipes, sockets) are skipped. A folder that cannot be read is
-// left silently. The walk runs on the calling thread and throws nothing; it polls Cancelled before
-// every entry and at every folder, so an event may stop it. Paths handed to events are valid only
-// during the call.
+// regular files nor folders (devices, pipes, sockets) are skipped. A folder that cannot be opened
+// or read (no permission, or too many folders open when the tree is too deep) is left, counted and
+// reported through OnFolderUnreadable. The walk runs on the calling thread and throws nothing; it polls
+// Cancelled before every entry and at every folder, so an event may stop it. Paths handed to events are valid
+// only during the call.
 #pragma once
 
 #include <ctime>
@@ -49,6 +50,7 @@ struct TFinderCounters {
   int64_t FoldersAccepted = 0;
   int64_t FilesFound = 0;
   int64_t FilesAccepted = 0;
+  int64_t FoldersUnreadable = 0;
 };
 
 // A time of the file system as local time in days since 30 December 1899.
@@ -68,6 +70,10 @@ class TFileFinderObj {
                          const TFinderCounters& ACounters, int64_t ATotalSize, const TFinderEntry& AEntry)>;
   using TEntryDoneEvent = std::function<void(TFileFinderObj& ASender, std::string_view AFolder,
                                              std::string_view APath, const TFinderCounters& ACounters)>;
+
+  // The folder (with trailing separator) and the errno of the failure.
+  using TFolderUnreadableEvent =
+      std::function<void(TFileFinderObj& ASender, std::string_view AFolder, int AError)>;
 
   TFileFinderObj(std::string_view rootFolder, bool recursive);
 
@@ -92,6 +98,7 @@ class TFileFinderObj {
   TItemFoundEvent OnItemFound;
   TEntryDoneEvent OnEntryDone;
   TFolderEnterEvent OnFolderEnter;
+  TFolderUnreadableEvent OnFolderUnreadable;
   bool SortAscending = true;
   bool SortByDate = false;
   bool SortGroupByFolder = true;

@@ -33,6 +33,15 @@ const std::map<std::string, std::string>& Tree() {
       {"blocker", "a file where a folder would be needed"},
       {"my.kvs", "[storage]\r\nfolder=elsewhere\r\n[filelist]\r\nsortcolumn=2\r\n"},
       {"bad.kvs", "\x01\x02 not a settings file\r\nat all\r\n"},
+      {"case/NOTES.TXT", "n\r\n"},
+      {"case/notes.txt", "sibling\r\n"},
+      {"case/e.", "e\r\n"},
+      {"case/e", "sibling e\r\n"},
+      {"pair/a.csv", "x;y\r\n"},
+      {"pair/a.txt", "t\r\n"},
+      {"odd/line\nbreak.txt", "l\r\n"},
+      {"odd/byte\xFF.txt", "b\r\n"},
+      {"dirtarget/a.txt/keep", "k"},
   };
   return tree;
 }
@@ -46,6 +55,14 @@ struct BatchCase {
   std::string out;  // standard output, exactly
   std::vector<std::string> errContains;
 };
+
+void RunCases(const std::vector<BatchCase>& cases);
+
+std::string WithDir(std::string text, const std::string& dir) {
+  for (size_t at = text.find("{dir}"); at != std::string::npos; at = text.find("{dir}", at))
+    text.replace(at, 5, dir);
+  return text;
+}
 
 std::string Utf16(std::string_view ascii) {
   std::string bytes;
@@ -99,10 +116,10 @@ TEST(BatchModeTest, CommandLinesGiveTheirFilesMessagesAndExitStatus) {
       {"settings file that is none",
        {"-batch", "bad.kvs", "notes/a.txt", "lb=lf"},
        2,
-       {{"notes/a.txt", "one\ntwo\n"}},
+       {},
        {},
        "",
-       {"bad.kvs: no settings file could be read from it"}},
+       {"bad.kvs: no settings file could be read from it", "nothing was converted"}},
       {"Windows-1251 into a pattern path",
        {"-batch", "ru/", "enc-read=win-1251", "enc=utf-8", "save=out/%folder-1%/%name%.txt"},
        0,
@@ -112,18 +129,18 @@ TEST(BatchModeTest, CommandLinesGiveTheirFilesMessagesAndExitStatus) {
        {}},
       {"unknown encoding name",
        {"-batch", "notes/b.csv", "enc=klingon", "lb=lf"},
-       0,
-       {{"notes/b.csv", "caf\xC3\xA9\n"}},
+       2,
+       {},
        {},
        "",
-       {"warning: enc=klingon: unknown encoding, UTF-8 is used"}},
+       {"kalvora: enc=klingon: unknown encoding (kalvora --list-encodings shows the names)\n"}},
       {"unknown key and missing path",
        {"-batch", "notes/a.txt", "lb=lf", "colour=red", "nothere.txt"},
        2,
-       {{"notes/a.txt", "one\ntwo\n"}},
+       {},
        {},
        "",
-       {"unknown key \"colour\" ignored", "nothere.txt: no such file or folder"}},
+       {"unknown key \"colour\"", "nothere.txt: no such file or folder"}},
       {"nothing to convert",
        {"-batch", "notes/sub/", "filter-ext=doc"},
        2,
@@ -184,7 +201,7 @@ TEST(BatchModeTest, CommandLinesGiveTheirFilesMessagesAndExitStatus) {
        {},
        {},
        "",
-       {"bom=0: use keep, yes or no; keep is used"}},
+       {"kalvora: bom=0: use keep, yes or no\n"}},
       {"verbose lines",
        {"-batch", "notes/a.txt", "verbose=1", "lb=lf"},
        0,
@@ -197,21 +214,205 @@ TEST(BatchModeTest, CommandLinesGiveTheirFilesMessagesAndExitStatus) {
        2,
        {},
        {},
-       "{dir}/notes/a.txt -> {dir}/notes/a.txt [US-ASCII, CRLF]\n",
+       "",
        {"dry-run=yes: the value must be 0 or 1"}},
   };
+  RunCases(cases);
+}
+
+// Nothing is read or written when an argument cannot be used; every problem has its own line.
+TEST(BatchModeTest, ArgumentsTheRunCannotUseStopItBeforeAnyFile) {
+  const std::vector<BatchCase> cases = {
+      {"every unusable argument named",
+       {"-batch", "notes/", "sav-folder=out", "delfile=yes", "enc=klingon", "lb-read=newline", "bom=0"},
+       2,
+       {},
+       {"out"},
+       "",
+       {"kalvora: unknown key \"sav-folder\" (kalvora --help lists the keys)\n"
+        "kalvora: delfile=yes: the value must be 0 or 1\n"
+        "kalvora: enc=klingon: unknown encoding (kalvora --list-encodings shows the names)\n"
+        "kalvora: lb-read=newline: unknown line break; use auto, keep, crlf, lf, cr or system\n"
+        "kalvora: bom=0: use keep, yes or no\n"
+        "kalvora: nothing was converted: an argument could not be used\n"}},
+      {"an identifier outside the catalogue",
+       {"-batch", "notes/a.txt", "enc=437"},
+       2,
+       {},
+       {},
+       "",
+       {"enc=437"}},
+      {"a missing path alone still converts the rest",
+       {"-batch", "notes/a.txt", "lb=lf", "nothere.txt"},
+       2,
+       {{"notes/a.txt", "one\ntwo\n"}},
+       {},
+       "",
+       {"kalvora: nothere.txt: no such file or folder\n", "1 of 1 files converted"}},
+      {"usual names: cp1252",
+       {"-batch", "notes/b.csv", "enc=cp1252"},
+       0,
+       {{"notes/b.csv", "caf\xE9\r\n"}},
+       {},
+       "",
+       {}},
+      {"usual names: utf-16 is little endian with mark",
+       {"-batch", "notes/a.txt", "enc=utf-16"},
+       0,
+       {{"notes/a.txt", "\xFF\xFE" + Utf16("one\r\ntwo\r\n")}},
+       {},
+       "",
+       {}},
+      {"usual names: latin1 read, identifier written",
+       {"-batch", "ru/p.txt", "enc-read=latin1", "enc=65001"},
+       0,
+       {{"ru/p.txt", "\xC3\x8F\xC3\xB0\xC3\xA8\xC3\xA2\xC3\xA5\xC3\xB2\r\n"}},
+       {},
+       "",
+       {}},
+      {"after -- every argument is a path",
+       {"-batch", "lb=lf", "--", "my.kvs", "colour=red"},
+       2,
+       {{"my.kvs", "[storage]\nfolder=elsewhere\n[filelist]\nsortcolumn=2\n"}},
+       {},
+       "",
+       {"kalvora: colour=red: no such file or folder\n", "1 of 1 files converted"}},
+  };
+  RunCases(cases);
+}
+
+TEST(BatchModeTest, TheEncodingListNamesEachEncodingWithItsIdentifier) {
+  TempDir dir;
+  const test::KalvoraResult result = RunKalvora(dir.Path(), {"--list-encodings"});
+  EXPECT_EQ(result.ExitStatus, 0);
+  for (const char* line : {"\n1252        windows-1252, win-1252, cp1252\n",
+                           "\n1200        utf-16 le, utf-16le, utf-16\n", "\n0           ascii, us-ascii\n"})
+    EXPECT_NE(result.Out.find(line), std::string::npos) << line << result.Out;
+}
+
+// In place is the file itself, however its name is spelled; two jobs never write one file.
+TEST(BatchModeTest, EveryTargetIsWrittenByOneJobAndInPlaceIsTheSourceItself) {
+  const std::vector<BatchCase> cases = {
+      {"in place keeps the letters and the dot of the name",
+       {"-batch", "case/NOTES.TXT", "case/e.", "lb=lf", "delfile=1"},
+       0,
+       {{"case/NOTES.TXT", "n\n"}, {"case/e.", "e\n"}},
+       {},
+       "",
+       {"2 of 2 files converted (2 modified, 0 not modified), 0 failed"}},
+      {"a kept extension keeps its letters in a new folder",
+       {"-batch", "case/NOTES.TXT", "save-folder=out"},
+       0,
+       {{"out/NOTES.TXT", "n\r\n"}},
+       {"out/notes.txt"},
+       "",
+       {}},
+      {"one target for three files",
+       {"-batch", "notes/a.txt", "notes/report.txt", "notes/rep.log", "save=out/x.txt", "lb=lf", "delfile=1"},
+       1,
+       {{"out/x.txt", "one\ntwo\n"}},
+       {"notes/a.txt"},
+       "",
+       {"{dir}/notes/report.txt: Error - File already exists (target of another file of this run)\n",
+        "{dir}/notes/rep.log: Error - File already exists (target of another file of this run)\n",
+        "1 of 3 files converted (1 modified, 0 not modified), 2 failed"}},
+      {"the target is another source",
+       {"-batch", "pair/", "save-ext=txt", "lb=lf", "delfile=1"},
+       1,
+       {{"pair/a.txt", "t\n"}},
+       {},
+       "",
+       {"{dir}/pair/a.csv: Error - File already exists (target is another source of this run)\n"}},
+      {"a dry run shows the refusal",
+       {"-batch", "pair/a.csv", "pair/a.txt", "save-ext=txt", "dry-run=1"},
+       1,
+       {},
+       {},
+       "{dir}/pair/a.txt -> {dir}/pair/a.txt [US-ASCII, CRLF]\n",
+       {"{dir}/pair/a.csv: Error - File already exists (target is another source of this run)\n"}},
+  };
+  RunCases(cases);
+}
+
+TEST(BatchModeTest, BinaryFilesNamedDirectlyAreSkippedWithAMessage) {
+  const auto skipped = [](const std::string& path) {
+    return "kalvora: warning: {dir}/" + path +
+           ": not a text file, left as it is (filter-onlytextfiles=0 converts it)\n";
+  };
+  const std::vector<BatchCase> cases = {
+      {"skipped beside a text file",
+       {"-batch", "bin/x.dat", "notes/a.txt", "lb=lf"},
+       0,
+       {{"notes/a.txt", "one\ntwo\n"}},
+       {},
+       "",
+       {skipped("bin/x.dat"), "1 of 1 files converted"}},
+      {"skipped before the files are numbered",
+       {"-batch", "notes/data.bin", "notes/a.txt", "save-folder=out", "save-name=%name%-%num%-%abs%"},
+       0,
+       {{"out/a-1-1.txt", "one\r\ntwo\r\n"}},
+       {"out/data-1-2.bin", "out/data-1-1.bin"},
+       "",
+       {skipped("notes/data.bin")}},
+      {"alone it leaves nothing to convert",
+       {"-batch", "bin/x.dat", "lb=lf"},
+       2,
+       {},
+       {},
+       "",
+       {skipped("bin/x.dat"), "nothing to convert"}},
+      {"converted when asked for",
+       {"-batch", "notes/data.bin", "filter-onlytextfiles=0", "save-folder=out"},
+       0,
+       {{"out/data.bin", std::string("\x00\x01\x02 binary \x00\xFF", 12)}},
+       {},
+       "",
+       {"1 of 1 files converted"}},
+  };
+  RunCases(cases);
+}
+
+// Every failure says why; every file gets one line, whatever its name holds.
+TEST(BatchModeTest, MessagesGiveTheReasonAndOneLinePerFile) {
+  const std::vector<BatchCase> cases = {
+      {"the reason the system gave",
+       {"-batch", "notes/a.txt", "notes/report.txt", "save-folder=dirtarget", "delfile=1"},
+       1,
+       {{"dirtarget/report.txt", "r\r\n"}},
+       {"notes/report.txt"},
+       "",
+       {"{dir}/notes/a.txt: Error - Saving Failed (Is a directory)\n",
+        "1 of 2 files converted (0 modified, 1 not modified), 1 failed"}},
+      {"names with a line break and a stray byte",
+       {"-batch", "odd/byte\xFF.txt", "odd/line\nbreak.txt", "verbose=1", "lb=lf"},
+       0,
+       {{"odd/line\nbreak.txt", "l\n"}, {"odd/byte\xFF.txt", "b\n"}},
+       {},
+       "{dir}/odd/byte\\xFF.txt -> {dir}/odd/byte\\xFF.txt [Modified]\n"
+       "{dir}/odd/line\\nbreak.txt -> {dir}/odd/line\\nbreak.txt [Modified]\n",
+       {}},
+      {"a name filter that is no regular expression",
+       {"-batch", "notes/", "filter-name=rep(", "filter-name-regex=1", "dry-run=1"},
+       2,
+       {},
+       {},
+       "",
+       {"kalvora: warning: filter-name=rep(: no valid regular expression, taken as plain text\n",
+        "nothing to convert"}},
+  };
+  RunCases(cases);
+}
+
+void RunCases(const std::vector<BatchCase>& cases) {
   for (const BatchCase& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     for (const auto& [path, bytes] : Tree()) WriteFile(dir / path, bytes);
     const test::KalvoraResult result = RunKalvora(dir.Path(), c.arguments);
     EXPECT_EQ(result.ExitStatus, c.exitStatus) << result.Err;
-    std::string out = c.out;
-    for (size_t at = out.find("{dir}"); at != std::string::npos; at = out.find("{dir}", at))
-      out.replace(at, 5, dir.Path());
-    EXPECT_EQ(result.Out, out);
+    EXPECT_EQ(result.Out, WithDir(c.out, dir.Path()));
     for (const std::string& text : c.errContains)
-      EXPECT_NE(result.Err.find(text), std::string::npos) << result.Err;
+      EXPECT_NE(result.Err.find(WithDir(text, dir.Path())), std::string::npos) << text << "\n" << result.Err;
     for (const auto& [path, bytes] : Tree()) {
       if (c.changed.contains(path) || std::find(c.absent.begin(), c.absent.end(), path) != c.absent.end())
         continue;

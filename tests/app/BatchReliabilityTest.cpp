@@ -96,7 +96,8 @@ TEST_F(BatchReliabilityTest, AFullDiskFailsFilesCleanlyAndTheRunGoesOn) {
             ++converted;
           } else if (bytes == Original(i)) {
             ++untouched;
-            if (run.Err.find(path + ": Error - Saving Failed\n") == std::string::npos)
+            if (run.Err.find(path + ": Error - Saving Failed (No space left on device)\n") ==
+                std::string::npos)
               return path + " is unchanged but not reported as failed\n" + run.Err;
           } else {
             return path + " holds neither the old nor the new content";

@@ -289,5 +289,37 @@ TEST(SafeSave, GroupedSavesAndAbandonedSaves) {
   EXPECT_EQ(TempFilesBelow(dir.Path()), std::vector<std::string>{});
 }
 
+// The report of a failed file names the system's reason; the save keeps it past its clean-up.
+TEST(SafeSave, AFailureKeepsTheReasonTheSystemGave) {
+  TempDir dir;
+  WriteFile(dir / "readonly.txt", "old");
+  ASSERT_EQ(chmod((dir / "readonly.txt").c_str(), 0444), 0);
+  WriteFile(dir / "plain.txt", "old");
+  fs::create_directory(dir / "folder");
+  const struct {
+    const char* target;
+    int error;
+  } cases[] = {{"readonly.txt", EACCES}, {"folder", EISDIR}, {"plain.txt/x.txt", ENOTDIR}};
+  for (const auto& c : cases) {
+    TSafeSaveFile file;
+    EXPECT_NE(file.Prepare(dir / c.target), TSaveResult::Ok) << c.target;
+    EXPECT_EQ(file.Error(), c.error) << c.target;
+  }
+  TSafeSaveFile file;
+  ASSERT_EQ(file.Prepare(dir / "new.txt"), TSaveResult::Ok);
+  EXPECT_EQ(file.Error(), 0);
+  const std::string path = dir / "t.txt";
+  WriteFile(path, "old");
+  const int rc = test::RunInChild([&] {
+    const rlimit limit{4096, 4096};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return kChildSkip;
+    TSafeSaveFile big;
+    if (big.Prepare(path) != TSaveResult::Ok) return 1;
+    return big.Write(std::string(65536, 'n')) == TSaveResult::WriteFailed && big.Error() == EFBIG ? 0 : 2;
+  });
+  ASSERT_NE(rc, kChildSkip);
+  EXPECT_EQ(rc, 0) << "1: not prepared, 2: another result or reason";
+}
+
 }  // namespace
 }  // namespace kalvora

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "core/engine/EncodingCatalogue.h"
 
 namespace kalvora {
@@ -124,6 +126,62 @@ TEST(EncodingCatalogue, NearMissesParseToUtf8) {
       "\xC3\xBCTF-8",
   };
   for (const char* name : nearMisses) EXPECT_EQ(GetCodePageFromName(name), 65001u) << "name: " << name;
+}
+
+// The typed names: everything the parser knows, the usual further names, catalogue identifiers;
+// nothing for the rest (where the parser would give UTF-8).
+TEST(EncodingCatalogue, TypedNamesFindOnlyEncodingsOfTheCatalogue) {
+  const struct {
+    const char* text;
+    std::optional<uint32_t> codePage;
+    bool mark;
+  } cases[] = {
+      {"utf-8", 65001, false},
+      {"UTF8", 65001, false},
+      {"cp65001", 65001, false},
+      {"windows-1252", 1252, false},
+      {"cp1252", 1252, false},
+      {"CP-1251", 1251, false},
+      {"latin1", 88591, false},
+      {"iso8859-1", 88591, false},
+      {"iso-8859-1", 88591, false},
+      {"ascii", 0, false},
+      {"us-ascii", 0, false},
+      {"utf-16", 1200, true},
+      {"UTF-16LE", 1200, false},
+      {"utf-32", 12000, true},
+      {"1252", 1252, false},
+      {"65002", 65002, false},
+      {"auto", 2, false},
+      {"keep", 3, false},
+      {"klingon", std::nullopt},
+      {"", std::nullopt},
+      {"437", std::nullopt},
+      {"-1", std::nullopt},
+      {"iso-8859-15", std::nullopt},
+      {"UTF.8", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const std::optional<TTypedCodePage> found = FindCodePage(c.text);
+    ASSERT_EQ(found.has_value(), c.codePage.has_value()) << "text: " << c.text;
+    if (!found) continue;
+    EXPECT_EQ(found->CodePage, *c.codePage) << "text: " << c.text;
+    EXPECT_EQ(found->Mark, c.mark) << "text: " << c.text;
+  }
+}
+
+TEST(EncodingCatalogue, EveryListedAliasFindsItsEncoding) {
+  for (const int32_t codePage : GetCodePageList()) {
+    const TStrArray aliases = GetCodePageAliases(static_cast<uint32_t>(codePage));
+    ASSERT_FALSE(aliases.empty()) << codePage;
+    for (const std::string& alias : aliases) {
+      const std::optional<TTypedCodePage> found = FindCodePage(alias);
+      ASSERT_TRUE(found.has_value()) << alias;
+      // "utf-16" stands for UTF-16 LE with mark: the same identifier.
+      EXPECT_EQ(found->CodePage, static_cast<uint32_t>(codePage)) << alias;
+    }
+  }
+  EXPECT_EQ(GetCodePageAliases(cpWin1252), (TStrArray{"windows-1252", "win-1252", "cp1252"}));
 }
 
 TEST(EncodingCatalogue, SelectableListInPickerOrder) {

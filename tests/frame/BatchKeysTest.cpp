@@ -1,10 +1,10 @@
-#include "core/frame/BatchKeys.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+
+#include "core/frame/BatchKeys.h"
 
 namespace kalvora {
 namespace {
@@ -17,7 +17,8 @@ TEST(BatchKeysTest, TheReadmeListsEveryKeyWithItsDefaultAndHelp) {
   readme << file.rdbuf();
   for (const TBatchKey& key : BatchKeys()) {
     const std::string defaultText = key.Default.empty() ? "empty" : "`" + std::string(key.Default) + "`";
-    const std::string row = "| `" + std::string(key.Name) + "` | " + defaultText + " | " + std::string(key.Help) + " |";
+    const std::string row =
+        "| `" + std::string(key.Name) + "` | " + defaultText + " | " + std::string(key.Help) + " |";
     EXPECT_NE(readme.str().find(row), std::string::npos) << row;
   }
 }
@@ -27,19 +28,18 @@ TEST(BatchKeysTest, ValuesTheRunCannotUseAreNamed) {
     const char* key;
     const char* value;
     bool problem;
-    bool warning;
   };
-  for (const Case& c : {Case{"delfile", "1", false, false}, Case{"delfile", "yes", true, false},
-                        Case{"verbose", "", true, false}, Case{"bom", "No", false, false},
-                        Case{"bom", "2", false, false}, Case{"bom", "0", true, false},
-                        Case{"enc", "utf8", false, false}, Case{"enc", "u-t-f 8", false, false},
-                        Case{"enc", "1252", false, false}, Case{"enc", "klingon", false, true},
-                        Case{"lb", "lf", false, false}, Case{"lb", "newline", false, true},
-                        Case{"save", "anything", false, false}}) {
+  for (const Case& c :
+       {Case{"delfile", "1", false},   Case{"delfile", "yes", true},    Case{"verbose", "", true},
+        Case{"bom", "No", false},      Case{"bom", "2", false},         Case{"bom", "0", true},
+        Case{"enc", "utf8", false},    Case{"enc", "u-t-f 8", false},   Case{"enc", "1252", false},
+        Case{"enc", "cp1252", false},  Case{"enc-read", "auto", false}, Case{"enc", "keep", false},
+        Case{"enc", "klingon", true},  Case{"enc", "437", true},        Case{"enc-read", "", true},
+        Case{"lb", "lf", false},       Case{"lb", "10", false},         Case{"lb", "newline", true},
+        Case{"lb-read", "4711", true}, Case{"save", "anything", false}}) {
     const TBatchKey* key = FindBatchKey(c.key);
     ASSERT_NE(key, nullptr) << c.key;
     EXPECT_EQ(BatchValueProblem(*key, c.value).has_value(), c.problem) << c.key << "=" << c.value;
-    EXPECT_EQ(UnknownNameWarning(*key, c.value).has_value(), c.warning) << c.key << "=" << c.value;
   }
   EXPECT_EQ(FindBatchKey("sav-folder"), nullptr);
 }
@@ -59,6 +59,18 @@ TEST(BatchKeysTest, TheConversionKeysMakeTheTypedRequest) {
   EXPECT_EQ(options.ReadLineBreak, TLineBreak{GetLineBreakFromName("crlf")});
   EXPECT_EQ(options.WriteLineBreak, TLineBreak{GetLineBreakFromName("lf")});
   keys.Set("bom", "maybe");  // reported elsewhere; the mark is kept
+  EXPECT_EQ(ConversionOptionsOfKeys(keys).Bom, TBomPolicy::Keep);
+}
+
+TEST(BatchKeysTest, AnEncodingNamedWithItsMarkWritesTheMarkUnlessTheBomKeySaysOtherwise) {
+  TKeyValueArrayObj keys;
+  keys.Set("enc", "utf-16");
+  EXPECT_EQ(ConversionOptionsOfKeys(keys).WriteEncoding, TEncoding{cpUTF16LE});
+  EXPECT_EQ(ConversionOptionsOfKeys(keys).Bom, TBomPolicy::Write);
+  keys.Set("bom", "no");
+  EXPECT_EQ(ConversionOptionsOfKeys(keys).Bom, TBomPolicy::Omit);
+  keys.Set("enc", "utf-16le");
+  keys.Set("bom", "keep");
   EXPECT_EQ(ConversionOptionsOfKeys(keys).Bom, TBomPolicy::Keep);
 }
 

@@ -64,6 +64,20 @@ TEST(CommandLineTest, SplitMakesPathsAbsoluteKeepsOrderAndLetsLaterPairsWin) {
   EXPECT_EQ(line.KeyValues.Get("save", "none"), "");
 }
 
+TEST(CommandLineTest, AfterTheEndOfKeysEveryArgumentIsAPath) {
+  TempDir dir;
+  WriteFile(dir / "f/a.txt", "a");
+  const TStrArray arguments = {"-batch", "lb=lf", "--", "-cl", "s.kvs", "x=y", "--", dir / "f"};
+  EXPECT_EQ(KeyArgumentCount(arguments), 2u);
+  const TCommandLine line = SplitCommandLine(arguments, "kvs", {});
+  EXPECT_TRUE(line.BatchSwitch);
+  EXPECT_TRUE(line.SettingsFiles.empty());
+  EXPECT_EQ(line.Folders, TStrArray{dir / "f"});
+  EXPECT_EQ(line.Parameters, (TStrArray{"-cl", "s.kvs", "x=y", "--"}));
+  ASSERT_EQ(line.KeyValues.Count(), 1);
+  EXPECT_EQ(line.KeyValues.Get("lb"), "lf");
+}
+
 TEST(CommandLineTest, StorageKeysBecomePatterns) {
   struct Case {
     std::vector<std::pair<const char*, const char*>> pairs;

@@ -48,10 +48,10 @@ void ExpectTargets(std::initializer_list<TTargetCase> cases) {
 
 TEST(FileNameCreator, ExamplesOfThePatterns) {
   ExpectTargets({
-      {"<keep>", "%name%-1", "<keep>", "/Texts/Letter.TXT", 1, 1, "/Texts/Letter-1.txt"},
+      {"<keep>", "%name%-1", "<keep>", "/Texts/Letter.TXT", 1, 1, "/Texts/Letter-1.TXT"},
       {"%folder%/new", "%name%", "TXT", "/Texts/Letter.TXT", 1, 1, "/Texts/new/Letter.txt"},
-      {"/out/%folder%", "%name%", "<keep>", "/Texts/Letter.TXT", 1, 1, "/out/%folder%/Letter.txt"},
-      {"%FOLDER%/new", "%name%", "<keep>", "/Texts/Letter.TXT", 1, 1, "%FOLDER%/new/Letter.txt"},
+      {"/out/%folder%", "%name%", "<keep>", "/Texts/Letter.TXT", 1, 1, "/out/%folder%/Letter.TXT"},
+      {"%FOLDER%/new", "%name%", "<keep>", "/Texts/Letter.TXT", 1, 1, "%FOLDER%/new/Letter.TXT"},
       {"%folder%/x/%FOLDER%", "%NAME%", "<keep>", "/Texts/a.txt", 1, 1, "/Texts/x//Texts/a.txt"},
       {"%ordner%/neu/%Folder%", "x", "<keep>", "/Texts/a.txt", 1, 1, "/Texts/neu/%Folder%/x.txt"},
       {"%carpeta%", "x", "<keep>", "/Texts/a.txt", 1, 1, "/Texts/x.txt"},
@@ -84,7 +84,7 @@ TEST(FileNameCreator, ExamplesOfThePatterns) {
       {"<keep>", "%", "%", "/T/a.txt", 1, 1, "/T/%.%"},
       {"<keep>", "%foo%%name", "<keep>", "/T/a.txt", 1, 1, "/T/%foo%%name.txt"},
       {"<keep>", "<KEEP>", "<keep>", "/T/a.txt", 1, 1, "/T/<KEEP>.txt"},
-      {"  <beibehalten>\t", "<preservar>", " <conserver> ", "/T/a.TXT", 1, 1, "/T/a.txt"},
+      {"  <beibehalten>\t", "<preservar>", " <conserver> ", "/T/a.TXT", 1, 1, "/T/a.TXT"},
       {"<keep>", "%name%-1", "", "/T/Letter.TXT", 1, 1, "/T/Letter-1."},
       {"", "%name%", "%ext%", "/T/a.TXT", 1, 1, "a.txt"},
       {"%folder-9%", "%name%", "<keep>", "/T/a.txt", 1, 1, "a.txt"},
@@ -98,10 +98,17 @@ TEST(FileNameCreator, ExamplesOfThePatterns) {
       {"<keep>", "<keep>", "<keep>", "/my.dir/README", 1, 1, "/my.dir/README"},
       {"<keep>", "%name%-1", "TXT", "/my.dir/README", 1, 1, "/my.dir/README-1.txt"},
       {"<keep>", "%name%-1", "<keep>", "Letter.txt", 1, 1, "Letter-1.txt"},
-      {"<keep>", "<keep>", "<keep>", "/archive.tar.GZ", 1, 1, "/archive.tar.gz"},
-      // Extensions are lower-cased as Unicode; bytes that are not UTF-8 are kept.
+      // Kept parts keep their letters and dots: all kept is the source itself.
+      {"<keep>", "<keep>", "<keep>", "/archive.tar.GZ", 1, 1, "/archive.tar.GZ"},
+      {"<keep>", "<keep>", "<keep>", "/T/NOTES.TXT", 1, 1, "/T/NOTES.TXT"},
+      {"<keep>", "<keep>", "<keep>", "/T/e.", 1, 1, "/T/e."},
+      {"<keep>", "<keep>", "<keep>", "rel//x/../a.Txt", 1, 1, "rel//x/../a.Txt"},
+      {"/out", "<keep>", "<keep>", "/T/NOTES.TXT", 1, 1, "/out/NOTES.TXT"},
+      {"<keep>", "%name%-1", "<keep>", "/T/e.", 1, 1, "/T/e-1."},
+      {"<keep>", "<keep>", "%ext%", "/T/NOTES.TXT", 1, 1, "/T/NOTES.txt"},
+      // Extensions from a pattern are lower-cased as Unicode; bytes that are not UTF-8 are kept.
       {"<keep>", "<keep>", "\xc3\x84X\xce\xa3", "/T/a.txt", 1, 1, "/T/a.\xc3\xa4x\xcf\x82"},
-      {"<keep>", "<keep>", "<keep>", "/T/a.\xffTX", 1, 1, "/T/a.\xfftx"},
+      {"<keep>", "<keep>", "\xffTX", "/T/a.txt", 1, 1, "/T/a.\xfftx"},
   });
 }
 

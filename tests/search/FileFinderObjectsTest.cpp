@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -382,6 +383,34 @@ TEST(FileFinder, LinkLoopsDanglingLinksAndLockedFoldersEndTheWalk) {
   EXPECT_EQ(files.count("a.txt"), 1u);
   EXPECT_EQ(files.count("sub/s.txt"), 1u);
   EXPECT_EQ(files.count("out1/o.txt") + files.count("sub/out2/o.txt"), 1u);
+}
+
+// A folder left out is never silent: locked ones, and those beyond the descriptors a deep tree needs.
+TEST(FileFinder, FoldersThatCannotBeReadAreReportedWithTheirReason) {
+  TempDir dir;
+  const std::string root = dir / "tree";
+  WriteFile(root + "/a.txt", "a");
+  WriteFile(root + "/locked/secret.txt", "x");
+  std::string deep = root + "/deep";
+  for (int i = 0; i < 40; ++i) deep += "/d";
+  WriteFile(deep + "/bottom.txt", "b");
+  for (const std::string& path : {dir.Path(), root}) chmod(path.c_str(), 0755);
+  chmod((root + "/locked").c_str(), 0);
+  const std::optional<std::string> reports = test::RunAsNobody([&root] {
+    const rlimit few{24, 24};
+    if (setrlimit(RLIMIT_NOFILE, &few) != 0) return std::string("no limit");
+    TFileFinderObj finder(root, true);
+    int locked = 0, tooDeep = 0;
+    finder.OnFolderUnreadable = [&](TFileFinderObj&, std::string_view folder, int error) {
+      if (folder == root + "/locked/") locked = error;
+      if (folder.starts_with(root + "/deep/") && tooDeep == 0) tooDeep = error;
+    };
+    finder.Execute();
+    return std::to_string(locked) + " " + std::to_string(tooDeep) + " " +
+           std::to_string(finder.Counters().FoldersUnreadable);
+  });
+  ASSERT_TRUE(reports.has_value());
+  EXPECT_EQ(*reports, std::to_string(EACCES) + " " + std::to_string(EMFILE) + " 2");
 }
 
 TEST(FileFinder, LinkToAFileIsAFile) {
