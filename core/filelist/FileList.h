@@ -27,7 +27,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/common/BackgroundTask.h"
 #include "core/common/Types.h"
+#include "core/common/UiDispatcher.h"
 #include "core/filelist/CellText.h"
 #include "core/filelist/DuplicateIndex.h"
 #include "core/filelist/FileListColumns.h"
@@ -35,8 +37,6 @@
 #include "core/filelist/InfoReaders.h"
 #include "core/filelist/InfoRecords.h"
 #include "core/filelist/RowFilter.h"
-#include "core/common/BackgroundTask.h"
-#include "core/common/UiDispatcher.h"
 #include "core/search/FileFilterObjects.h"
 #include "core/search/FileFinderObjects.h"
 

@@ -150,13 +150,13 @@ void TFileList::RunSearch(const TSearchRequest& request, const TTaskContext& con
   using Clock = std::chrono::steady_clock;
   TFolderSearchProgress progress;
   progress.FoldersToo = request.IncludeFolders;
-  if (request.Search) context.Post([this, progress] {
-    if (OnFolderSearchStart) OnFolderSearchStart(progress);
-  });
+  if (request.Search)
+    context.Post([this, progress] {
+      if (OnFolderSearchStart) OnFolderSearchStart(progress);
+    });
   {
     TBatchPoster<TFoundEntry> poster(
-        context, [this](std::vector<TFoundEntry>& batch) { TakeFound(batch); }, kFoundBatch,
-        kFoundInterval);
+        context, [this](std::vector<TFoundEntry>& batch) { TakeFound(batch); }, kFoundBatch, kFoundInterval);
     const auto statisticsOf = [&](const std::string& path, TFoundEntry& found) {
       if (request.Statistics)
         found.HasStatistics = ReadFolderStatistics(path, found.Statistics.Info, found.Statistics.TotalSize);
@@ -215,9 +215,10 @@ void TFileList::RunSearch(const TSearchRequest& request, const TTaskContext& con
       finder.Execute();
     }
   }  // the poster hands over the rest
-  if (request.Search) context.Post([this] {
-    if (OnFolderSearchEnd) OnFolderSearchEnd();
-  });
+  if (request.Search)
+    context.Post([this] {
+      if (OnFolderSearchEnd) OnFolderSearchEnd();
+    });
 }
 
 // ---- On the user-interface thread ----
