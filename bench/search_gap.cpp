@@ -139,8 +139,9 @@ TResult SearchWithTicks(const std::string& root, bool textReader) {
 int main() {
   const char* kept = std::getenv("KALVORA_BENCH_TREE");
   const std::string root =
-      kept && *kept ? kept
-                    : (fs::temp_directory_path() / ("kalvora-search-gap-" + std::to_string(getpid()))).string();
+      kept && *kept
+          ? kept
+          : (fs::temp_directory_path() / ("kalvora-search-gap-" + std::to_string(getpid()))).string();
   if (!fs::exists(fs::path(root) / "folder0")) MakeTree(root);
 
   kalvora::TStrArray syncPaths;
@@ -159,7 +160,8 @@ int main() {
     const bool sameOrder = r.paths == syncPaths;
     allGood = allGood && sameOrder && r.longestGap < std::chrono::milliseconds(50);
     std::printf(
-        "%-34s longest gap %5.1f ms, longest event %5.1f ms (most CPU in one event %4.1f ms), %4d ticks, total %5.0f ms, "
+        "%-34s longest gap %5.1f ms, longest event %5.1f ms (most CPU in one event %4.1f ms), %4d ticks, "
+        "total %5.0f ms, "
         "%zu files, order %s\n",
         textReader ? "background search + text reader:" : "background search:", Ms(r.longestGap),
         Ms(r.longestEvent), r.longestEventCpuMs, r.ticks, Ms(r.total), r.paths.size(),

@@ -30,6 +30,12 @@ void TBatchReport::Warning(std::string_view text) {
   Line(err_, line_);
 }
 
+void TBatchReport::FolderUnreadable(std::string_view folder, std::string_view reason) {
+  folderUnreadable_ = true;
+  line_.assign(kProgram).append("warning: ").append(folder).append(": cannot be read (").append(reason).append(")");
+  Line(err_, line_);
+}
+
 void TBatchReport::UnusableArgument(std::string_view text) {
   unusableArgument_ = true;
   line_.assign(kProgram).append(text);
@@ -111,7 +117,7 @@ void TBatchReport::PrintSummary() {
 }
 
 int TBatchReport::ExitStatus() const {
-  if (failed_ > 0 || interrupted_) return kExitFileFailed;
+  if (failed_ > 0 || interrupted_ || folderUnreadable_) return kExitFileFailed;
   if (unusableArgument_ || nothingToConvert_) return kExitUsage;
   return kExitSuccess;
 }

@@ -35,6 +35,9 @@ class TBatchReport {
   const volatile std::sig_atomic_t* Interrupt = nullptr;
 
   void Warning(std::string_view text);
+  // A folder of a search that could not be read: its files were not converted, so the run did not
+  // do all it was asked; the exit status becomes 1.
+  void FolderUnreadable(std::string_view folder, std::string_view reason);
   // An argument that could not be used; the exit status becomes 2 unless a file failed.
   void UnusableArgument(std::string_view text);
   // The run stops before any file because of the arguments reported; no summary follows.
@@ -68,6 +71,7 @@ class TBatchReport {
   int32_t failed_ = 0;
   int32_t planned_ = 0;
   bool interrupted_ = false;
+  bool folderUnreadable_ = false;
   bool unusableArgument_ = false;
   bool nothingToConvert_ = false;
   std::string line_;  // reused for every line

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -73,6 +74,9 @@ void TBatchRun::OnBatchProcess(const TStrArray& files, const TStrArray& folders,
 
 void TBatchRun::AddInput(const TStrArray& files, const TStrArray& folders, const TKeyValueArrayObj& keyValues) {
   // Nothing shows dates or the readers' columns in a batch run.
+  list_.OnFolderUnreadable = [this](const std::string& folder, int error) {
+    report_.FolderUnreadable(folder, std::strerror(error));
+  };
   list_.ReadOutDates = false;
   for (int kind = 0; kind < ikKindCount; ++kind) list_.SetReadOut(static_cast<TInfoKind>(kind), false);
   const TBatchFolderSearch search = BatchFolderSearchOf(keyValues);

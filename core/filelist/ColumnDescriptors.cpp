@@ -119,7 +119,8 @@ TColumnDescriptor FolderColumn(const TFacts& facts) {
 template <TDateTime TFileListViewItem::*Field>
 TColumnDescriptor DateColumn(const TFacts& facts) {
   return FloatColumn(
-      facts, [](std::string& out, const TCell& c) { AppendDateTime(out, c.Item.*Field, c.Format.DateFormat); },
+      facts,
+      [](std::string& out, const TCell& c) { AppendDateTime(out, c.Item.*Field, c.Format.DateFormat); },
       [](const TCell& c) -> double { return c.Item.*Field; });
 }
 
@@ -227,9 +228,9 @@ TTable BuildTable() {
       {"Type", 115, 0, 90, false, "type"},
       [](std::string& out, const TCell& c) {
         const int32_t category = c.Item.Category;
-        out += c.Format.Texts.Categories[c.Item.IsFolder                               ? 0
+        out += c.Format.Texts.Categories[c.Item.IsFolder                             ? 0
                                          : category > 0 && category < kCategoryCount ? category
-                                                                                       : kCategoryCount - 1];
+                                                                                     : kCategoryCount - 1];
       },
       [](const TCell& c) -> int64_t { return c.Item.IsFolder ? 0 : c.Item.Category; });
   t[flvColSize] = IntColumn(
@@ -281,8 +282,7 @@ TTable BuildTable() {
   const TInfoKindSet text = Bit(ikText);
   t[flvColTextEncoding] = TextInfoColumn<TEncodingShow, TKeyOf<CodePageOf>>(
       {"Encoding", 29, 0, 100, false, "text_encoding", text});
-  t[flvColTextBOM] =
-      TextInfoColumn<TBomShow, TKeyOf<BomOf>>({"BOM", 130, 0, 45, false, "text_bom", text});
+  t[flvColTextBOM] = TextInfoColumn<TBomShow, TKeyOf<BomOf>>({"BOM", 130, 0, 45, false, "text_bom", text});
   t[flvColTextEncodingWithBOM] = TextInfoColumn<TEncodingWithBomShow, TKeyOf<CodePageWithBomOf>>(
       {"Encoding", 29, 0, 110, false, "text_encodingwithbom", text});
   t[flvColTextLineBreakType] = TextInfoColumn<TLineBreakShow, TKeyOf<LineBreakOf>>(

@@ -3,7 +3,7 @@
 // default width, alignment, stored key, the readers it needs, the cell-text function and the
 // sort-key function. Column records (FileListColumns.h), cell texts (CellText.h) and sorting
 // (FileListSort.h) all read this table; nothing else switches on the column type. Types without a
-// cell function (Part 3.3's media, image and document types, the owner's custom text and number
+// cell function (the media, image and document types, the owner's custom text and number
 // types, the markers) are not offered: the list never registers them. Stateless; any thread.
 #pragma once
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "core/base/TextTable.h"
 #include "core/common/Environment.h"
 #include "core/engine/EncodingDetection.h"
 #include "core/filelist/FileEntry.h"
 #include "core/filelist/FileListSort.h"
 #include "core/filelist/FolderStatistics.h"
-#include "core/base/TextTable.h"
 #include "core/search/FileTypes.h"
 
 namespace kalvora {
@@ -490,8 +490,7 @@ std::string TFileList::GetCellText(int32_t row, int32_t displayColumn) const {
   return text;
 }
 
-void TFileList::AppendCell(std::string& out, const TFileListViewColumnInfo& column,
-                               int32_t itemIndex) const {
+void TFileList::AppendCell(std::string& out, const TFileListViewColumnInfo& column, int32_t itemIndex) const {
   AppendCellText(out, column, items_[itemIndex], itemIndex, infos_, format_, &fetch_);
 }
 
@@ -534,8 +533,7 @@ int TFileList::AddColumn(TFileListViewColumnType type, bool visible, int32_t wid
   return index;
 }
 
-void TFileList::SetColumnCaption(TFileListViewColumnType type, int32_t subIndex,
-                                     std::string_view caption) {
+void TFileList::SetColumnCaption(TFileListViewColumnType type, int32_t subIndex, std::string_view caption) {
   if (columns_.SetColumnCaption(type, subIndex, caption) && Listener) Listener->ColumnsChanged(false);
 }
 
@@ -580,9 +578,7 @@ TCheckSumSlots TFileList::RequestedCheckSums() const {
 // ---- Sorting ----
 
 void TFileList::SortByColumn(int32_t displayColumn) {
-  if (displayColumn < 0 ||
-      displayColumn >= static_cast<int32_t>(columns_.VisibleList().size()))
-    return;
+  if (displayColumn < 0 || displayColumn >= static_cast<int32_t>(columns_.VisibleList().size())) return;
   const TFileListViewColumnInfo& column = columns_.VisibleColumn(displayColumn);
   if (column.ColumnType == flvColNone || items_.size() < 2) return;
   const bool ascending = !lastSortAscending_;

@@ -28,7 +28,9 @@
 #include <vector>
 
 #include "core/base/SettingsSections.h"
+#include "core/common/BackgroundTask.h"
 #include "core/common/Types.h"
+#include "core/common/UiDispatcher.h"
 #include "core/filelist/CellText.h"
 #include "core/filelist/DuplicateIndex.h"
 #include "core/filelist/FileListColumns.h"
@@ -36,8 +38,6 @@
 #include "core/filelist/InfoReaders.h"
 #include "core/filelist/InfoRecords.h"
 #include "core/filelist/RowFilter.h"
-#include "core/common/BackgroundTask.h"
-#include "core/common/UiDispatcher.h"
 #include "core/search/FileFilterObjects.h"
 #include "core/search/FileFinderObjects.h"
 
@@ -140,6 +140,8 @@ class TFileList final : public ISettingsSections {
   std::function<void(const TFolderSearchProgress& AProgress)> OnFolderSearchStart;
   std::function<void(const TFolderSearchProgress& AProgress, bool& ACancel)> OnFolderSearchProgress;
   std::function<void()> OnFolderSearchEnd;
+  // A folder of a search that could not be read (with its trailing separator) and the errno.
+  std::function<void(const std::string& AFolder, int AError)> OnFolderUnreadable;
 
   // Not owned; may be null. Set by the view.
   IFileListListener* Listener = nullptr;

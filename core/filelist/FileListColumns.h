@@ -112,7 +112,7 @@ using TFileListViewColumnInfos = std::vector<TFileListViewColumnInfo>;
 std::string LanguageCaption(TFileListViewColumnType type);
 // The readers whose information a column shows (a bit per TInfoKind).
 TInfoKindSet ColumnNeeds(TFileListViewColumnType type);
-// Whether the list offers the type: it has a cell text (Part 3.3's media, image and document
+// Whether the list offers the type: it has a cell text (the media, image and document
 // types have no reader in this program and are not offered; their numbers stay reserved).
 bool IsOfferedColumn(TFileListViewColumnType type);
 // "name", "size", ..., "dyn2"; "unknown" for a type without a key.

@@ -1,7 +1,7 @@
 // Sorting the file list by one column: every item gets the key its column's descriptor gives
 // (ColumnDescriptors.h) in one of its scratch fields (text keys upper-cased, dates as floating keys,
-// everything else as integers), a quicksort with the middle element as pivot orders the items, and with the stable
-// flag every run of equal keys is put back into its previous order. User-interface thread only.
+// everything else as integers), a quicksort with the middle element as pivot orders the items, and with the
+// stable flag every run of equal keys is put back into its previous order. User-interface thread only.
 #pragma once
 
 #include <cstdint>

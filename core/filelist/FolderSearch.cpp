@@ -126,6 +126,9 @@ void TFileList::SearchFolderHere(const std::string& folder, bool recurse) {
     progress.Found = counters.FilesAccepted + counters.FoldersAccepted;
     progress.LastFound.assign(path);
   };
+  finder.OnFolderUnreadable = [this](TFileFinderObj&, std::string_view unreadable, int error) {
+    if (OnFolderUnreadable) OnFolderUnreadable(std::string(unreadable), error);
+  };
   if (OnFolderSearchProgress) {
     finder.OnFolderEnter = [&](TFileFinderObj& sender, std::string_view current,
                                const TFinderCounters& counters) {
@@ -150,13 +153,13 @@ void TFileList::RunSearch(const TSearchRequest& request, const TTaskContext& con
   using Clock = std::chrono::steady_clock;
   TFolderSearchProgress progress;
   progress.FoldersToo = request.IncludeFolders;
-  if (request.Search) context.Post([this, progress] {
-    if (OnFolderSearchStart) OnFolderSearchStart(progress);
-  });
+  if (request.Search)
+    context.Post([this, progress] {
+      if (OnFolderSearchStart) OnFolderSearchStart(progress);
+    });
   {
     TBatchPoster<TFoundEntry> poster(
-        context, [this](std::vector<TFoundEntry>& batch) { TakeFound(batch); }, kFoundBatch,
-        kFoundInterval);
+        context, [this](std::vector<TFoundEntry>& batch) { TakeFound(batch); }, kFoundBatch, kFoundInterval);
     const auto statisticsOf = [&](const std::string& path, TFoundEntry& found) {
       if (request.Statistics)
         found.HasStatistics = ReadFolderStatistics(path, found.Statistics.Info, found.Statistics.TotalSize);
@@ -191,6 +194,11 @@ void TFileList::RunSearch(const TSearchRequest& request, const TTaskContext& con
         progress.Found = counters.FilesAccepted + counters.FoldersAccepted;
         progress.LastFound.assign(path);
       };
+      finder.OnFolderUnreadable = [&](TFileFinderObj&, std::string_view unreadable, int error) {
+        context.Post([this, folder = std::string(unreadable), error] {
+          if (OnFolderUnreadable) OnFolderUnreadable(folder, error);
+        });
+      };
       finder.OnEntryDone = [&](TFileFinderObj& sender, std::string_view, std::string_view,
                                const TFinderCounters&) {
         if (context.StopRequested()) sender.Cancelled = true;
@@ -215,9 +223,10 @@ void TFileList::RunSearch(const TSearchRequest& request, const TTaskContext& con
       finder.Execute();
     }
   }  // the poster hands over the rest
-  if (request.Search) context.Post([this] {
-    if (OnFolderSearchEnd) OnFolderSearchEnd();
-  });
+  if (request.Search)
+    context.Post([this] {
+      if (OnFolderSearchEnd) OnFolderSearchEnd();
+    });
 }
 
 // ---- On the user-interface thread ----

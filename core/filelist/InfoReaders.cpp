@@ -4,8 +4,8 @@
 #include <chrono>
 #include <filesystem>
 
-#include "core/engine/TextInfo.h"
 #include "core/base/TextTable.h"
+#include "core/engine/TextInfo.h"
 
 namespace kalvora {
 
@@ -27,8 +27,9 @@ bool HasReader(TInfoKind kind) {
 }
 
 int32_t& IndexOf(TFileListViewItem& item, TInfoKind kind) {
-  return kind == ikText ? item.TextInfoIndex : kind == ikAttributes ? item.AttributeInfoIndex
-                                                                     : item.CheckSumInfoIndex;
+  return kind == ikText         ? item.TextInfoIndex
+         : kind == ikAttributes ? item.AttributeInfoIndex
+                                : item.CheckSumInfoIndex;
 }
 
 }  // namespace
@@ -215,7 +216,8 @@ void TInfoReaders::Deliver(TInfoKind kind, uint32_t generation, std::vector<TRes
   state_[kind].progress = results.back().Index;
 
   if (OnReadingOutStatus) {
-    const size_t counts[ikReaderCount] = {infos_.Text.size(), infos_.Attribute.size(), infos_.CheckSum.size()};
+    const size_t counts[ikReaderCount] = {infos_.Text.size(), infos_.Attribute.size(),
+                                          infos_.CheckSum.size()};
     std::vector<TFileListViewReadingOutStatusInfoRec> statusInfo;
     int64_t current = 0, total = 0;
     for (int k = 0; k < ikReaderCount; ++k) {

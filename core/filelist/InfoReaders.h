@@ -18,10 +18,10 @@
 #include <thread>
 #include <vector>
 
+#include "core/common/UiDispatcher.h"
 #include "core/filelist/CheckSums.h"
 #include "core/filelist/FileListItems.h"
 #include "core/filelist/InfoRecords.h"
-#include "core/common/UiDispatcher.h"
 
 namespace kalvora {
 

@@ -14,7 +14,7 @@
 namespace kalvora {
 
 // The kinds of information, in the order of the progress reports. Folder statistics have no reader
-// thread of their own: the list computes them in a background task (Part 3.4's media, image and
+// thread of their own: the list computes them in a background task (the media, image and
 // document kinds have no reader in this program and are left out).
 enum TInfoKind : int32_t {
   ikText = 0,

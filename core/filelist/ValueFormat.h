@@ -1,7 +1,7 @@
 // Value formatting of the file list's cells: numbers with the locale's separators (passed in, so
 // tests need no installed locale), the file size rule, date-times by a pattern of the letters
-// d dd m mm y yy yyyy h hh n nn s ss (other characters are copied). Everything appends to a caller's string, so a cell
-// costs no allocation beyond its own text. The system look-ups at the end read the user's locale
+// d dd m mm y yy yyyy h hh n nn s ss (other characters are copied). Everything appends to a caller's string,
+// so a cell costs no allocation beyond its own text. The system look-ups at the end read the user's locale
 // from the environment without changing the process locale. Stateless; any thread.
 #pragma once
 

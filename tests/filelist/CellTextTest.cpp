@@ -186,7 +186,8 @@ TEST(CellText, DescriptorTableIsComplete) {
     const TColumnDescriptor& d = ColumnDescriptor(type);
     const bool media = (t >= flvColImageWidth && t <= flvColDocumentPageCount) ||
                        (t >= flvColCombinedWidth && t <= flvColCombinedDuration);
-    const bool expected = t != flvColNone && t != flvColMax && t != flvColCustomStr && t != flvColCustomInt && !media;
+    const bool expected =
+        t != flvColNone && t != flvColMax && t != flvColCustomStr && t != flvColCustomInt && !media;
     ASSERT_EQ(IsOfferedColumn(type), expected) << t;
     if (!expected) {
       EXPECT_EQ(d.TextKey, nullptr) << t;

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "core/base/DocINI.h"
 #include "core/filelist/FileListExport.h"
 #include "core/filelist/ListSettings.h"
-#include "core/base/DocINI.h"
 #include "tests/filelist/FileListTestSupport.h"
 #include "tests/support/TempDir.h"
 

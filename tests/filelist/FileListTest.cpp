@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "core/filelist/FileListExport.h"
 #include "core/filelist/FileList.h"
+#include "core/filelist/FileListExport.h"
 #include "core/filelist/FileListViewOptions.h"
 #include "tests/filelist/FileListTestSupport.h"
 #include "tests/support/TempDir.h"
@@ -236,9 +236,7 @@ TEST_F(RemovalTest, EveryRemovalCompactsInOrder) {
          l.RemoveSelected({3, 1});
        },
        {"a.txt", "b.log"}},
-      {"none selected",
-       [](TFileList& l) { l.RemoveSelected({}); },
-       {"a.txt", "A.txt", "b.log", "bin.dat"}},
+      {"none selected", [](TFileList& l) { l.RemoveSelected({}); }, {"a.txt", "A.txt", "b.log", "bin.dat"}},
       {"not selected", [](TFileList& l) { l.RemoveNotSelected({1}); }, {"A.txt"}},
       {"not selected, none selected",
        [](TFileList& l) { l.RemoveNotSelected({}); },
@@ -370,6 +368,8 @@ TEST_F(RemovalTest, RearrangingMovesTheSelectedBlock) {
     EXPECT_TRUE(done);
   }
   // The view decides whether rows can be dragged.
+  int rearranged = 0;
+  list.OnRearrangingDone = [&] { ++rearranged; };
   TFileListViewOptions view;
   view.AllowItemRearranging = false;
   EXPECT_FALSE(RowsDropped(list, view, {0}, -1));
@@ -377,6 +377,7 @@ TEST_F(RemovalTest, RearrangingMovesTheSelectedBlock) {
   view.AllowItemRearranging = true;
   EXPECT_TRUE(RowsDropped(list, view, {0}, -1));
   EXPECT_EQ(Names(list).back(), "a");
+  EXPECT_EQ(rearranged, 1);
 }
 
 TEST_F(FileListTest, HeaderClicksAlternateOneDirection) {

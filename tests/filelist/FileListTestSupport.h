@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/filelist/FileList.h"
 #include "core/common/UiDispatcher.h"
+#include "core/filelist/FileList.h"
 
 namespace kalvora::test {
 

@@ -37,7 +37,8 @@ class FolderSearchTest : public ::testing::Test {
     test::WriteFile(dir / "two.txt", "2");
     test::WriteFile(dir / "outside/o1.txt", "o");
     test::WriteFile(dir / "outside/o2.txt", "o");
-    test::WriteFile(dir / "top/names.filelist", dir / "outside/o2.txt" + "\r\n" + dir / "outside/o1.txt" + "\r\n");
+    test::WriteFile(dir / "top/names.filelist",
+                    dir / "outside/o2.txt" + "\r\n" + dir / "outside/o1.txt" + "\r\n");
     test::WriteFile(dir / "other/deep/z.txt", "z");
   }
 
