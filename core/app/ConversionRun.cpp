@@ -7,9 +7,9 @@
 #include <exception>
 #include <utility>
 
+#include "core/common/TextRules.h"
 #include "core/engine/EncodingDetection.h"
 #include "core/engine/TextCodecs.h"
-#include "core/common/TextRules.h"
 
 namespace kalvora {
 
@@ -45,6 +45,10 @@ bool LoadedFileIsBinary(const TTextConverterObj& converter, std::string& scratch
   if (codePage == cpASCII || codePage == cpUTF8 || codePage == cpUTF8BOM) return IsBinaryText(bytes);
   DecodeBytes(bytes, codePage, scratch);
   return IsBinaryText(scratch);
+}
+
+int32_t StatusOfFailedCommit(TSaveResult result) {
+  return result == TSaveResult::SourceChanged ? fsLoadingFailed : fsSavingFailed;
 }
 
 }  // namespace
@@ -104,14 +108,15 @@ void TConversionRun::Store(TConversionJob& job) try {
     Flush();
     status = converter_.WriteToFile(job.Target, pending->File);
   }
-  if (!IsSuccessStatus(status) || pending->File.FinalPath().empty()) {
+  if (status == stfStopped) return;
+  if (!IsSuccessStatus(status) || !pending->File.Prepared()) {
     Finish(job, status);
     return;
   }
   if (!pending->File.ReplacesExisting() && !job.DeleteSource) {
     // A new file that replaces nothing and deletes nothing gains nothing from a sync.
-    if (pending->File.Commit(TSaveSync::Each) != TSaveResult::Ok) {
-      Finish(job, fsSavingFailed);
+    if (const TSaveResult committed = pending->File.Commit(TSaveSync::Each); committed != TSaveResult::Ok) {
+      Finish(job, StatusOfFailedCommit(committed));
       return;
     }
     if (job.OpenTarget && onOpen_) onOpen_(job.Target);
@@ -160,8 +165,9 @@ void TConversionRun::Flush() {
     if (!fileSystems.Synced[fileSystemOf[i]]) {
       pending.File.Abort();
       pending.Status = fsSavingFailed;
-    } else if (pending.File.Commit(TSaveSync::Caller) != TSaveResult::Ok) {
-      pending.Status = fsSavingFailed;
+    } else if (const TSaveResult committed = pending.File.Commit(TSaveSync::Caller);
+               committed != TSaveResult::Ok) {
+      pending.Status = StatusOfFailedCommit(committed);
     }
     anyDeletion = anyDeletion || (pending.Job.DeleteSource && IsSuccessStatus(pending.Status));
   }

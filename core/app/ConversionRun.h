@@ -12,6 +12,8 @@
 // cannot be written while a group is pending is tried once more after the group is flushed, since
 // the group's renames free the space of the contents they replace.
 //
+// A file whose save the converter's Stop ends is rolled back and reported with no status.
+//
 // A file whose conversion throws (out of memory on a huge file) fails alone: status 8 when it
 // happened while its source was loaded and tested, 9 while it was written; its temporary file goes.
 //

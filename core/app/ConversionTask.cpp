@@ -51,7 +51,9 @@ class TConversionTask::TWorker {
               Post([&owner = owner_, path] {
                 if (owner.OnOpenFile) owner.OnOpenFile(path);
               });
-            }) {}
+            }) {
+    converter_.Stop = &cancel_;
+  }
 
   // Whether the run stopped before its last job.
   bool Run(const TRunPlan& plan) {
@@ -115,7 +117,8 @@ class TConversionTask::TWorker {
 
   void Convert(const TConversionJob& job, bool ask) {
     if (job.Target.empty()) return Status(job, fsInvalidTargetName);
-    if (job.CreateTargetFolder && !EnsureFolder(FolderOf(job.Target))) return Status(job, fsInvalidTargetName);
+    if (job.CreateTargetFolder && !EnsureFolder(FolderOf(job.Target)))
+      return Status(job, fsInvalidTargetName);
     if (ask) {
       // The facts first: a missing source is reported before any question.
       if (!Exists(job.Source)) return Status(job, fsSourceNotFound);

@@ -10,8 +10,9 @@
 // A dry run detects each file and reports it through OnPlanned (or a status when it would not be
 // converted) and writes nothing.
 //
-// Cancel stops after the file in hand: the pending group is still stored and reported, and jobs not
-// begun get no status. Destroying the task during a run stops it the same way but rolls the pending
+// Cancel stops at once, even inside a large file: the file in hand is rolled back between the
+// pieces of its save and gets no status, like the jobs not begun; the pending group is still stored
+// and reported. Destroying the task during a run stops it the same way but rolls the pending
 // group back instead (no temporary file stays, nothing more is reported) and joins the thread.
 //
 // User-interface thread only; the events run there. An event must not destroy the task, except

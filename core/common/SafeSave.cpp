@@ -1,5 +1,4 @@
 #include "core/common/SafeSave.h"
-#include "core/common/TextRules.h"
 
 #include <fcntl.h>
 #include <sys/random.h>
@@ -12,7 +11,11 @@
 #include <climits>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
+
+#include "core/common/FileBytes.h"
+#include "core/common/TextRules.h"
 
 namespace kalvora {
 
@@ -45,11 +48,12 @@ uint64_t RandomBits() {
   return ((counter.fetch_add(1) + 1) * 0x9E3779B97F4A7C15ull) ^ ticks ^ static_cast<uint64_t>(getpid());
 }
 
-// ".NAME.kvtmp-" plus random characters; a long name is cut (at a character boundary) so the
-// temporary name still fits the file system's name limit.
+// ".NAME.kvtmp-PID-" plus random characters (the process id tells whose file it is); a long name is cut (at a
+// character boundary) so the temporary name still fits the file system's name limit.
 std::string TempPathStem(const std::string& finalPath) {
+  const std::string pid = std::to_string(getpid()) + "-";
   std::string_view name = NameOf(finalPath);
-  const size_t room = NAME_MAX - 1 - kTempInfix.size() - kRandomChars;
+  const size_t room = NAME_MAX - 1 - kTempInfix.size() - pid.size() - kRandomChars;
   if (name.size() > room) {
     size_t cut = room;
     while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
@@ -60,6 +64,7 @@ std::string TempPathStem(const std::string& finalPath) {
   stem += '.';
   stem += name;
   stem += kTempInfix;
+  stem += pid;
   return stem;
 }
 
@@ -103,29 +108,48 @@ void CopyExtendedAttributes(const std::string& from, int toFd) {
   }
 }
 
+// Renames without replacing whatever appeared at the new name meanwhile. File systems that cannot
+// do so in one step get a hard link and the removal of the old name.
+bool RenameToNewName(const std::string& from, const std::string& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  if (link(from.c_str(), to.c_str()) != 0) return false;
+  unlink(from.c_str());
+  return true;
+}
+
 }  // namespace
 
 TSafeSaveFile::~TSafeSaveFile() {
   Abort();
 }
 
-bool TSafeSaveFile::CreateDirectly() {
-  fd_ = open(finalPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd_ < 0) return false;
-  createdPath_ = finalPath_;
-  direct_ = true;
-  return true;
+bool TSafeSaveFile::CreateTemporary() {
+  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  const std::string stem = TempPathStem(finalPath_);
+  // A replacing file stays private until it is complete and gets the old file's mode at Close; a
+  // new one gets the usual mode at once.
+  const mode_t mode = replaces_ ? 0600 : 0666;
+  for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
+    std::string candidate = stem;
+    uint64_t bits = RandomBits();
+    for (size_t i = 0; i < kRandomChars; ++i, bits /= 62) candidate += kAlphabet[bits % 62];
+    fd_ = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd_ >= 0) {
+      createdPath_ = std::move(candidate);
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  return false;
 }
 
 TSaveResult TSafeSaveFile::Prepare(const std::string& path) {
   Abort();
   IgnoreFileSizeSignal();
+  guardedSource_.clear();
   replaces_ = false;
-  direct_ = false;
   finalPath_ = path;
-  // Most targets do not exist yet: one call creates them. O_EXCL refuses anything at the name,
-  // a link included, and every refusal takes the way below, which tells the cases apart.
-  if (CreateDirectly()) return TSaveResult::Ok;
   std::string link;
   for (int hops = 0;; ++hops) {
     if (lstat(finalPath_.c_str(), &old_) != 0) {
@@ -141,30 +165,14 @@ TSaveResult TSafeSaveFile::Prepare(const std::string& path) {
     finalPath_ = link.front() == '/' ? link : FolderOf(finalPath_) + "/" + link;
   }
   if (NameOf(finalPath_).empty()) return TSaveResult::CreateFailed;
-
-  if (!replaces_) {
-    std::error_code ec;
-    std::filesystem::create_directories(FolderOf(finalPath_), ec);
-    if (ec) return TSaveResult::FolderFailed;
-    return CreateDirectly() ? TSaveResult::Ok : TSaveResult::CreateFailed;
-  }
-  if (!MayWrite(finalPath_, old_)) return TSaveResult::NotWritable;
-
-  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  const std::string stem = TempPathStem(finalPath_);
-  // The new content stays private until it is complete; it gets the old file's mode at Commit.
-  for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
-    std::string candidate = stem;
-    uint64_t bits = RandomBits();
-    for (size_t i = 0; i < kRandomChars; ++i, bits /= 62) candidate += kAlphabet[bits % 62];
-    fd_ = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd_ >= 0) {
-      createdPath_ = std::move(candidate);
-      return TSaveResult::Ok;
-    }
-    if (errno != EEXIST) break;
-  }
-  return TSaveResult::CreateFailed;
+  if (replaces_ && !MayWrite(finalPath_, old_)) return TSaveResult::NotWritable;
+  if (CreateTemporary()) return TSaveResult::Ok;
+  if (replaces_ || errno != ENOENT) return TSaveResult::CreateFailed;
+  // Most targets' folders exist: they are made only when the first try shows they are missing.
+  std::error_code ec;
+  std::filesystem::create_directories(FolderOf(finalPath_), ec);
+  if (ec) return TSaveResult::FolderFailed;
+  return CreateTemporary() ? TSaveResult::Ok : TSaveResult::CreateFailed;
 }
 
 TSaveResult TSafeSaveFile::Write(std::string_view bytes) {
@@ -215,7 +223,16 @@ TSaveResult TSafeSaveFile::Commit(TSaveSync sync) {
   } else if (createdPath_.empty()) {
     return TSaveResult::WriteFailed;  // nothing prepared, or already abandoned
   }
-  if (!direct_ && rename(createdPath_.c_str(), finalPath_.c_str()) != 0) {
+  if (!guardedSource_.empty()) {
+    struct stat now {};
+    if (stat(guardedSource_.c_str(), &now) != 0 || !SameFileState(guardedState_, now)) {
+      Abort();
+      return TSaveResult::SourceChanged;
+    }
+  }
+  const bool renamed = replaces_ ? rename(createdPath_.c_str(), finalPath_.c_str()) == 0
+                                 : RenameToNewName(createdPath_, finalPath_);
+  if (!renamed) {
     Abort();
     return TSaveResult::RenameFailed;
   }
@@ -229,6 +246,11 @@ TSaveResult TSafeSaveFile::Commit(TSaveSync sync) {
     if (!synced) return TSaveResult::WriteFailed;
   }
   return TSaveResult::Ok;
+}
+
+void TSafeSaveFile::GuardSource(const std::string& source, const struct stat& state) {
+  guardedSource_ = source;
+  guardedState_ = state;
 }
 
 void TSafeSaveFile::Abort() {

@@ -240,6 +240,8 @@ TEST(SafeSave, ANewFileThatIsNotCompletedLeavesNothingBehind) {
       TSafeSaveFile file;
       if (file.Prepare(path) != TSaveResult::Ok || file.ReplacesExisting()) return 1;
       if (file.Write("first part ") != TSaveResult::Ok) return 2;
+      // Until the commit the final name holds nothing a kill could leave half written.
+      if (fs::exists(path)) return 6;
       switch (c.how) {
         case kSizeLimitHalfWay: {
           const rlimit limit{4096, 4096};
