@@ -118,6 +118,23 @@ bool RenameToNewName(const std::string& from, const std::string& to) {
   return true;
 }
 
+// The copy for file systems that cannot copy between files themselves; from and to are at size.
+bool CopyByReading(int from, int to, off_t& size) {
+  char buffer[1 << 16];
+  for (;;) {
+    ssize_t n = pread(from, buffer, sizeof buffer, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n == 0;
+    for (ssize_t done = 0; done < n;) {
+      const ssize_t written = pwrite(to, buffer + done, static_cast<size_t>(n - done), size + done);
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) return false;
+      done += written;
+    }
+    size += n;
+  }
+}
+
 }  // namespace
 
 TSafeSaveFile::~TSafeSaveFile() {
@@ -148,7 +165,9 @@ TSaveResult TSafeSaveFile::Prepare(const std::string& path) {
   Abort();
   IgnoreFileSizeSignal();
   guardedSource_.clear();
+  keptCopy_.clear();
   replaces_ = false;
+  keepIdentity_ = false;
   finalPath_ = path;
   std::string link;
   for (int hops = 0;; ++hops) {
@@ -189,20 +208,61 @@ TSaveResult TSafeSaveFile::Write(std::string_view bytes) {
   return TSaveResult::Ok;
 }
 
-void TSafeSaveFile::KeepAttributes() {
+bool TSafeSaveFile::KeepAttributes() {
   struct stat now {};
-  if (fstat(fd_, &now) == 0 && (now.st_uid != old_.st_uid || now.st_gid != old_.st_gid)) {
+  if (fstat(fd_, &now) != 0) return false;
+  if (now.st_uid != old_.st_uid || now.st_gid != old_.st_gid) {
     // Only root may give a file away; others keep at least the group, where they belong to it.
     if (fchown(fd_, old_.st_uid, old_.st_gid) != 0) (void)!fchown(fd_, static_cast<uid_t>(-1), old_.st_gid);
+    if (fstat(fd_, &now) != 0 || now.st_uid != old_.st_uid || now.st_gid != old_.st_gid) return false;
   }
   CopyExtendedAttributes(finalPath_, fd_);
   // After the owner change, which clears set-user-ID bits. File systems without modes refuse it.
   (void)!fchmod(fd_, old_.st_mode & 07777);
+  return true;
+}
+
+TSaveResult TSafeSaveFile::CopyOverTarget() {
+  const int from = open(createdPath_.c_str(), O_RDONLY | O_CLOEXEC);
+  const int to = open(finalPath_.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+  struct stat target {};
+  bool copied = from >= 0 && to >= 0 && fstat(to, &target) == 0 && target.st_dev == old_.st_dev &&
+                target.st_ino == old_.st_ino;
+  // Over the old bytes rather than after a truncation, so that a file no longer than the old one
+  // needs no new room.
+  off_t size = 0;
+  while (copied) {
+    const ssize_t n = copy_file_range(from, nullptr, to, nullptr, size_t{1} << 30, 0);
+    if (n == 0) break;
+    if (n > 0) {
+      size += n;
+    } else if (errno != EINTR) {
+      // Some file systems cannot copy by themselves; the rest is a real failure (no room).
+      copied = (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) &&
+               CopyByReading(from, to, size);
+      break;
+    }
+  }
+  copied = copied && ftruncate(to, size) == 0 && fsync(to) == 0;
+  if (from >= 0) close(from);
+  if (to >= 0 && close(to) != 0) copied = false;
+  if (!copied) {
+    // The target may hold part of the new content now: the complete one stays beside it.
+    keptCopy_ = std::move(createdPath_);
+    createdPath_.clear();
+    return TSaveResult::WriteFailed;
+  }
+  unlink(createdPath_.c_str());
+  createdPath_.clear();
+  return TSaveResult::Ok;
 }
 
 TSaveResult TSafeSaveFile::Close(TSaveSync sync) {
   if (fd_ < 0) return TSaveResult::WriteFailed;
-  if (replaces_) KeepAttributes();
+  // A file with more links, or whose owner or group a new file cannot have, keeps its identity: the
+  // content is copied over it. The temporary file is synced first, as it is the complete content
+  // while the copy is under way.
+  if (replaces_) keepIdentity_ = old_.st_nlink > 1 || !KeepAttributes();
   if (sync == TSaveSync::Each && replaces_ && fsync(fd_) != 0) {
     Abort();
     return TSaveResult::WriteFailed;
@@ -230,6 +290,7 @@ TSaveResult TSafeSaveFile::Commit(TSaveSync sync) {
       return TSaveResult::SourceChanged;
     }
   }
+  if (keepIdentity_) return CopyOverTarget();
   const bool renamed = replaces_ ? rename(createdPath_.c_str(), finalPath_.c_str()) == 0
                                  : RenameToNewName(createdPath_, finalPath_);
   if (!renamed) {

@@ -7,6 +7,12 @@
 // not synced, and its rename replaces nothing that appeared at the name meanwhile. A size limit of the
 // process (RLIMIT_FSIZE) makes a save fail instead of killing the process.
 //
+// A rename would make a new file of the target. A target with more than one link, or whose owner
+// or group the writer cannot give a new file (another user's file it may write), keeps its
+// identity instead: the complete new content is synced in the temporary file, copied over the
+// target, which is synced, and only then removed. A crash in between leaves the complete content
+// beside the target; so does a copy that fails, and KeptCopy names it.
+//
 // SaveBytesToFile is the one-call form. TSafeSaveFile splits it into Prepare, Write, Close and
 // Commit so a batch can write a group of temporary files, sync the file system once and then
 // rename the group:
@@ -69,11 +75,19 @@ class TSafeSaveFile {
   [[nodiscard]] bool ReplacesExisting() const { return replaces_; }
   // What the replaced file was at Prepare; valid while ReplacesExisting.
   [[nodiscard]] const struct stat& Replaced() const { return old_; }
+  // After a failed Commit that could not finish copying the content over a target that keeps its
+  // identity: the temporary file that holds the complete new content, left beside the target.
+  [[nodiscard]] const std::string& KeptCopy() const { return keptCopy_; }
   // A temporary file waits for Commit.
   [[nodiscard]] bool Prepared() const { return !createdPath_.empty(); }
 
  private:
-  void KeepAttributes();
+  // Gives the temporary file the replaced file's owner, group, extended attributes and mode; false
+  // when the owner or group cannot be given.
+  bool KeepAttributes();
+  // Copies the complete temporary file over the target, which keeps its inode, owner, group and
+  // links, and removes it; on failure it stays as KeptCopy.
+  TSaveResult CopyOverTarget();
   // Creates the temporary file beside finalPath_; false with errno set when it cannot.
   bool CreateTemporary();
 
@@ -84,6 +98,8 @@ class TSafeSaveFile {
   struct stat old_ {};
   int fd_ = -1;
   bool replaces_ = false;
+  bool keepIdentity_ = false;  // the content is copied over the target instead of renamed
+  std::string keptCopy_;
 };
 
 [[nodiscard]] TSaveResult SaveBytesToFile(const std::string& path, std::string_view bytes);

@@ -182,6 +182,74 @@ TEST(SafeSave, UnprivilegedUserCannotReplaceProtectedFiles) {
   }
 }
 
+TEST(SafeSave, AFileWithMoreLinksOrAnotherOwnerKeepsItsIdentity) {
+  struct Case {
+    const char* what;
+    bool secondLink;
+    bool otherOwner;  // saved by the user nobody, the file belongs to root
+  } cases[] = {
+      {"second hard link", true, false},
+      {"another user's writable file", false, true},
+      {"both", true, true},
+  };
+  for (const auto& c : cases) {
+    if (c.otherOwner && geteuid() != 0) continue;  // only root can make such a file
+    TempDir dir;
+    const std::string folder = dir / "f";
+    const std::string path = folder + "/t.txt";
+    WriteFile(path, "the old content");
+    if (c.secondLink) {
+      ASSERT_EQ(link(path.c_str(), (folder + "/other").c_str()), 0);
+    }
+    ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
+    ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(path.c_str(), 0646), 0);
+    const struct stat before = StatOf(path);
+
+    const auto save = [&] { return static_cast<int>(SaveBytesToFile(path, "new")); };
+    const int rc = c.otherOwner ? test::RunUnprivileged(save) : save();
+    if (rc == test::kChildCannotSwitchUser) GTEST_SKIP() << "cannot switch to the user nobody";
+    EXPECT_EQ(rc, static_cast<int>(TSaveResult::Ok)) << c.what;
+    EXPECT_EQ(ReadFile(path), "new") << c.what;
+    if (c.secondLink) {
+      EXPECT_EQ(ReadFile(folder + "/other"), "new") << c.what;
+    }
+    const struct stat after = StatOf(path);
+    EXPECT_EQ(after.st_ino, before.st_ino) << c.what;
+    EXPECT_EQ(after.st_nlink, before.st_nlink) << c.what;
+    EXPECT_EQ(after.st_uid, before.st_uid) << c.what;
+    EXPECT_EQ(after.st_gid, before.st_gid) << c.what;
+    EXPECT_EQ(after.st_mode, before.st_mode) << c.what;
+    EXPECT_EQ(TempFilesBelow(dir.Path()), std::vector<std::string>{}) << c.what;
+  }
+}
+
+TEST(SafeSave, ACopyOverALinkedFileThatFailsKeepsTheCompleteContentBeside) {
+  TempDir dir;
+  const std::string mountPoint = dir / "small";
+  fs::create_directory(mountPoint);
+  const std::string path = mountPoint + "/t.txt";
+  const std::string content(40 << 10, 'n');
+  enum { kPassed, kCommitted, kNoCopyKept, kCopyWrong, kIdentityLost };
+  const int rc = test::RunInChild([&] {
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k") != 0)
+      return kChildSkip;
+    WriteFile(path, std::string(8 << 10, 'o'));
+    if (link(path.c_str(), (mountPoint + "/other").c_str()) != 0) return kChildSkip;
+    const struct stat before = StatOf(path);
+    // Room for the new content beside the old one, not for the old file grown to it.
+    TSafeSaveFile file;
+    if (file.Prepare(path) != TSaveResult::Ok || file.Write(content) != TSaveResult::Ok) return kChildSkip;
+    if (file.Commit(TSaveSync::Each) == TSaveResult::Ok) return int{kCommitted};
+    if (file.KeptCopy().empty() || !fs::exists(file.KeptCopy())) return int{kNoCopyKept};
+    if (ReadFile(file.KeptCopy()) != content) return int{kCopyWrong};
+    return StatOf(path).st_ino == before.st_ino ? int{kPassed} : int{kIdentityLost};
+  });
+  if (rc == kChildSkip) GTEST_SKIP() << "no permission to mount a file system in a private namespace";
+  EXPECT_EQ(rc, kPassed) << "1 committed, 2 no copy kept, 3 copy wrong, 4 the file lost its identity";
+}
+
 TEST(SafeSave, FullFileSystemFailsAndKeepsTheOldFile) {
   TempDir dir;
   const std::string mountPoint = dir / "small";
