@@ -100,6 +100,10 @@ void TConversionRun::Convert(TConversionJob job) {
 }
 
 void TConversionRun::Store(TConversionJob& job) try {
+  if (std::string folder = FolderOf(job.Target); !cleanedFolders_.contains(folder)) {
+    RemoveStaleTemporaryFiles(folder);
+    cleanedFolders_.insert(std::move(folder));
+  }
   auto pending = std::make_unique<TPending>();
   int32_t status = converter_.WriteToFile(job.Target, pending->File);
   if (status == fsSavingFailed && !pending_.empty()) {

@@ -12,6 +12,9 @@
 // cannot be written while a group is pending is tried once more after the group is flushed, since
 // the group's renames free the space of the contents they replace.
 //
+// Temporary files that killed runs left in a target folder are removed when the run first writes
+// there (RemoveStaleTemporaryFiles).
+//
 // A file whose save the converter's Stop ends is rolled back and reported with no status.
 //
 // A file whose conversion throws (out of memory on a huge file) fails alone: status 8 when it
@@ -48,10 +51,11 @@ class TConversionRun {
 
   // Groups are flushed when they reach either limit. A sync of a file system costs about as much
   // for a few files as for thousands, so the first group holds FirstGroupFiles, so that results
-  // show early, and each further group twice as many as the one before, up to MaxGroupFiles.
-  size_t FirstGroupFiles = 256;
-  size_t MaxGroupFiles = 4096;
-  size_t MaxGroupBytes = size_t{64} << 20;
+  // show early, and each further group twice as many as the one before, up to MaxGroupFiles. The
+  // limits stay small, as every file of a group is a temporary file until the group is flushed.
+  size_t FirstGroupFiles = 64;
+  size_t MaxGroupFiles = 256;
+  size_t MaxGroupBytes = size_t{32} << 20;
 
   // Loads the job's source and applies the text-file test: nullopt when the file is to be
   // converted, else the status it ends with (4, 7, 8, or 0 for no text file).
@@ -79,6 +83,7 @@ class TConversionRun {
   TOpenEvent onOpen_;
   std::vector<std::unique_ptr<TPending>> pending_;
   std::unordered_set<std::string> pendingPaths_;
+  std::unordered_set<std::string> cleanedFolders_;  // cleared of stale temporary files already
   size_t pendingBytes_ = 0;
   size_t groupFiles_ = 0;  // the limit of the current group; 0 before the first
   std::string scratch_;

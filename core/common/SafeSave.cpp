@@ -1,5 +1,6 @@
 #include "core/common/SafeSave.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/xattr.h>
@@ -7,6 +8,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <climits>
 #include <csignal>
@@ -327,6 +329,33 @@ TSaveResult SaveBytesToFile(const std::string& path, std::string_view bytes) {
   if (result == TSaveResult::Ok) result = file.Write(bytes);
   if (result == TSaveResult::Ok) result = file.Commit(TSaveSync::Each);
   return result;
+}
+
+void RemoveStaleTemporaryFiles(const std::string& folder) {
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return;
+  const uid_t user = geteuid();
+  while (const dirent* entry = readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    const size_t infix = name.rfind(kTempInfix);
+    if (name.front() != '.' || infix == std::string_view::npos) continue;
+    // ".NAME.kvtmp-PID-XXXXXX": the process id, a dash and the random characters, nothing else.
+    const std::string_view tail = name.substr(infix + kTempInfix.size());
+    const size_t dash = tail.find('-');
+    if (dash == 0 || dash == std::string_view::npos || tail.size() - dash - 1 != kRandomChars ||
+        tail.substr(0, dash).find_first_not_of("0123456789") != std::string_view::npos)
+      continue;
+    pid_t pid = 0;
+    if (std::from_chars(tail.data(), tail.data() + dash, pid).ec != std::errc() || pid <= 0) continue;
+    // Only this user's files of processes that are gone; a live process may still commit its file.
+    struct stat st {};
+    if (kill(pid, 0) == 0 || errno != ESRCH) continue;
+    if (fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_uid != user)
+      continue;
+    unlinkat(dirfd(dir), entry->d_name, 0);
+  }
+  closedir(dir);
 }
 
 bool SyncFileSystemOf(const std::string& path) {

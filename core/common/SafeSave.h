@@ -104,6 +104,10 @@ class TSafeSaveFile {
 
 [[nodiscard]] TSaveResult SaveBytesToFile(const std::string& path, std::string_view bytes);
 
+// Removes the temporary files that processes which ended without cleaning up (killed) left in the
+// folder: only this user's, only those whose process id names no running process.
+void RemoveStaleTemporaryFiles(const std::string& folder);
+
 // Flushes the whole file system that holds path (a file or folder) to the device.
 [[nodiscard]] bool SyncFileSystemOf(const std::string& path);
 

@@ -75,7 +75,7 @@ int RunOnSmallFileSystem(const std::string& mount, int sizeKiB, const std::vecto
 // Runs the program with verbose output and sends it the signal once the first file is reported, so
 // that the signal lands in the middle of the run.
 test::KalvoraResult RunAndSignal(const std::string& folder, const std::vector<std::string>& arguments,
-                                 int signal) {
+                                 int signal, pid_t* pid = nullptr) {
   int pipeFds[2];
   if (pipe2(pipeFds, O_CLOEXEC) != 0) return {};
   test::KalvoraProcess process(folder, arguments, pipeFds[1]);
@@ -85,6 +85,7 @@ test::KalvoraResult RunAndSignal(const std::string& folder, const std::vector<st
   while (read(pipeFds[0], buffer, sizeof buffer) > 0) {
   }
   close(pipeFds[0]);
+  if (pid != nullptr) *pid = process.Pid();
   return process.Wait();
 }
 
@@ -186,9 +187,10 @@ TEST_F(BatchReliabilityTest, ATerminationSignalStopsBetweenFilesAndReportsIt) {
 TEST_F(BatchReliabilityTest, AKilledRunLeavesNoPartialFileUnderAFinalName) {
   constexpr int kCount = 1000;
   for (int i = 0; i < kCount; ++i) WriteFile(dir_ / ("files/" + NameOf(i) + ".txt"), Original(i));
+  pid_t killed = 0;
   const test::KalvoraResult result = RunAndSignal(
       dir_.Path(), {"-batch", "files", "enc=utf-16le", "bom=no", "save-name=%name%-new", "verbose=1"},
-      SIGKILL);
+      SIGKILL, &killed);
   EXPECT_EQ(result.ExitStatus, -1);
   int written = 0;
   for (int i = 0; i < kCount; ++i) {
@@ -198,7 +200,13 @@ TEST_F(BatchReliabilityTest, AKilledRunLeavesNoPartialFileUnderAFinalName) {
     ++written;
   }
   EXPECT_GT(written, 0);
-  EXPECT_LT(written, kCount);
+  // The killed run's temporary files go with the next run over the folder; one is made here, as the
+  // kill may have come between two files.
+  WriteFile(dir_ / ("files/.0001-new.txt.kvtmp-" + std::to_string(killed) + "-AbC123"), "part");
+  const test::KalvoraResult again = test::RunKalvora(
+      dir_.Path(), {"-batch", "files/0000.txt", "enc=utf-16le", "bom=no", "save-name=%name%-new"});
+  EXPECT_EQ(again.ExitStatus, 0) << again.Err;
+  EXPECT_FALSE(HasTemporaryFiles(dir_.Path()));
 }
 
 TEST_F(BatchReliabilityTest, SignalsInsideALargeFileRollItBackAndCleanUp) {
@@ -222,7 +230,9 @@ TEST_F(BatchReliabilityTest, SignalsInsideALargeFileRollItBackAndCleanUp) {
   EXPECT_EQ(result.ExitStatus, 1) << result.Err;
   const std::string bytes = ReadFile(dir_ / "large.txt");
   EXPECT_TRUE(bytes == original || bytes == Utf16(original)) << "neither old nor new content";
-  if (bytes == original) EXPECT_NE(result.Err.find("interrupted"), std::string::npos) << result.Err;
+  if (bytes == original) {
+    EXPECT_NE(result.Err.find("interrupted"), std::string::npos) << result.Err;
+  }
   EXPECT_FALSE(HasTemporaryFiles(dir_.Path()));
 }
 

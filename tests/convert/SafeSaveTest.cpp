@@ -4,6 +4,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -248,6 +249,34 @@ TEST(SafeSave, ACopyOverALinkedFileThatFailsKeepsTheCompleteContentBeside) {
   });
   if (rc == kChildSkip) GTEST_SKIP() << "no permission to mount a file system in a private namespace";
   EXPECT_EQ(rc, kPassed) << "1 committed, 2 no copy kept, 3 copy wrong, 4 the file lost its identity";
+}
+
+TEST(SafeSave, StaleTemporaryFilesOfEndedProcessesAreRemoved) {
+  // A process id that names no process any more: a child that has ended and been waited for.
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  ASSERT_GT(child, 0);
+  ASSERT_EQ(waitpid(child, nullptr, 0), child);
+  const std::string dead = std::to_string(child);
+  const std::string alive = std::to_string(getpid());
+  const struct {
+    std::string name;
+    bool removed;
+  } cases[] = {
+      {".a.txt.kvtmp-" + dead + "-AbC123", true},
+      {".a.txt.kvtmp-" + alive + "-AbC123", false},
+      {".a.txt.kvtmp-1-AbC123", false},              // a running process
+      {".a.txt.kvtmp-" + dead + "-AbC12", false},    // not the pattern
+      {".a.txt.kvtmp-AbC123", false},                // no process id
+      {"a.txt.kvtmp-" + dead + "-AbC123", false},    // not hidden
+      {".a.txt.kvtmp-" + dead + "x-AbC123", false},  // not a number
+  };
+  TempDir dir;
+  for (const auto& c : cases) WriteFile(dir / c.name, "x");
+  fs::create_directory(dir / (".d.kvtmp-" + dead + "-AbC123"));
+  RemoveStaleTemporaryFiles(dir.Path());
+  for (const auto& c : cases) EXPECT_EQ(fs::exists(dir / c.name), !c.removed) << c.name;
+  EXPECT_TRUE(fs::is_directory(dir / (".d.kvtmp-" + dead + "-AbC123")));
 }
 
 TEST(SafeSave, FullFileSystemFailsAndKeepsTheOldFile) {
