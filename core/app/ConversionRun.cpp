@@ -47,9 +47,7 @@ bool LoadedFileIsBinary(const TTextConverterObj& converter, std::string& scratch
   return IsBinaryText(scratch);
 }
 
-int32_t StatusOfFailedCommit(TSaveResult result) {
-  return result == TSaveResult::SourceChanged ? fsLoadingFailed : fsSavingFailed;
-}
+constexpr const char* kChangedMeanwhile = "changed while converting; left as the other process left it";
 
 }  // namespace
 
@@ -66,6 +64,23 @@ bool TConversionRun::MeetsPending(const TConversionJob& job) const {
 
 void TConversionRun::Finish(const TConversionJob& job, int32_t status) {
   if (onStatus_) onStatus_(job, status);
+}
+
+void TConversionRun::Note(const TConversionJob& job, const std::string& note) const {
+  if (OnNote) OnNote(job, note);
+}
+
+void TConversionRun::FinishFailedCommit(const TConversionJob& job, TSaveResult result,
+                                        const TSafeSaveFile& file) {
+  if (result == TSaveResult::SourceChanged) {
+    Note(job, kChangedMeanwhile);
+    Finish(job, fsLoadingFailed);
+    return;
+  }
+  if (!file.KeptCopy().empty()) {
+    Note(job, "could not be rewritten completely; its complete new content is in " + file.KeptCopy());
+  }
+  Finish(job, fsSavingFailed);
 }
 
 void TConversionRun::DeleteSourceOf(const TConversionJob& job) const {
@@ -113,6 +128,8 @@ void TConversionRun::Store(TConversionJob& job) try {
     status = converter_.WriteToFile(job.Target, pending->File);
   }
   if (status == stfStopped) return;
+  if (status == stfSourceChanged) Note(job, kChangedMeanwhile);
+  if (status == stfProcessingFailed && converter_.SourceCutOff()) Note(job, "ends inside a character");
   if (!IsSuccessStatus(status) || !pending->File.Prepared()) {
     Finish(job, status);
     return;
@@ -120,7 +137,7 @@ void TConversionRun::Store(TConversionJob& job) try {
   if (!pending->File.ReplacesExisting() && !job.DeleteSource) {
     // A new file that replaces nothing and deletes nothing gains nothing from a sync.
     if (const TSaveResult committed = pending->File.Commit(TSaveSync::Each); committed != TSaveResult::Ok) {
-      Finish(job, StatusOfFailedCommit(committed));
+      FinishFailedCommit(job, committed, pending->File);
       return;
     }
     if (job.OpenTarget && onOpen_) onOpen_(job.Target);
@@ -169,9 +186,9 @@ void TConversionRun::Flush() {
     if (!fileSystems.Synced[fileSystemOf[i]]) {
       pending.File.Abort();
       pending.Status = fsSavingFailed;
-    } else if (const TSaveResult committed = pending.File.Commit(TSaveSync::Caller);
-               committed != TSaveResult::Ok) {
-      pending.Status = StatusOfFailedCommit(committed);
+    } else if (pending.Committed = pending.File.Commit(TSaveSync::Caller);
+               pending.Committed != TSaveResult::Ok) {
+      pending.Status = fsSavingFailed;
     }
     anyDeletion = anyDeletion || (pending.Job.DeleteSource && IsSuccessStatus(pending.Status));
   }
@@ -183,6 +200,10 @@ void TConversionRun::Flush() {
     if (IsSuccessStatus(pending.Status)) {
       if (pending.Job.DeleteSource && fileSystems.Synced[fileSystemOf[i]]) DeleteSourceOf(pending.Job);
       if (pending.Job.OpenTarget && onOpen_) onOpen_(pending.Job.Target);
+    }
+    if (pending.Committed != TSaveResult::Ok) {
+      FinishFailedCommit(pending.Job, pending.Committed, pending.File);
+      continue;
     }
     Finish(pending.Job, pending.Status);
   }

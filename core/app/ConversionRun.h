@@ -43,6 +43,8 @@ class TConversionRun {
  public:
   using TStatusEvent = std::function<void(const TConversionJob& AJob, int32_t AStatus)>;
   using TOpenEvent = std::function<void(const std::string& APath)>;
+  // Why a file failed, where the status alone does not tell, or what the user must know about it.
+  using TNoteEvent = std::function<void(const TConversionJob& AJob, const std::string& ANote)>;
 
   TConversionRun(TTextConverterObj& converter, TStatusEvent onStatus, TOpenEvent onOpen);
   ~TConversionRun();
@@ -53,6 +55,8 @@ class TConversionRun {
   // for a few files as for thousands, so the first group holds FirstGroupFiles, so that results
   // show early, and each further group twice as many as the one before, up to MaxGroupFiles. The
   // limits stay small, as every file of a group is a temporary file until the group is flushed.
+  TNoteEvent OnNote;  // before the job's status
+
   size_t FirstGroupFiles = 64;
   size_t MaxGroupFiles = 256;
   size_t MaxGroupBytes = size_t{32} << 20;
@@ -69,6 +73,7 @@ class TConversionRun {
   struct TPending {
     TConversionJob Job;
     int32_t Status = 0;
+    TSaveResult Committed = TSaveResult::Ok;
     TSafeSaveFile File;
   };
 
@@ -76,6 +81,9 @@ class TConversionRun {
   // Writes the loaded source to the job's target; the file joins the pending group or is finished.
   void Store(TConversionJob& job);
   void Finish(const TConversionJob& job, int32_t status);
+  // Finish with the reason of a failed commit.
+  void FinishFailedCommit(const TConversionJob& job, TSaveResult result, const TSafeSaveFile& file);
+  void Note(const TConversionJob& job, const std::string& note) const;
   void DeleteSourceOf(const TConversionJob& job) const;
 
   TTextConverterObj& converter_;

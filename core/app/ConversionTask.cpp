@@ -53,6 +53,11 @@ class TConversionTask::TWorker {
               });
             }) {
     converter_.Stop = &cancel_;
+    run_.OnNote = [this](const TConversionJob& job, const std::string& note) {
+      Post([&owner = owner_, job, note] {
+        if (owner.OnNote) owner.OnNote(job, note);
+      });
+    };
   }
 
   // Whether the run stopped before its last job.

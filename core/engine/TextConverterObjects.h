@@ -80,6 +80,8 @@ class TTextConverterObj {
   void ConvertLineBreaks();
 
   [[nodiscard]] TFileAccess LastLoadAccess() const { return lastAccess_; }
+  // The source loaded last ends inside a UTF-16 or UTF-32 unit (why SaveToFile fails with 8).
+  [[nodiscard]] bool SourceCutOff() const { return cutOffUnit_; }
   // The bytes of the file loaded last, exactly as read; valid until the next LoadFromFile.
   [[nodiscard]] std::string_view SourceBytes() const { return sources_[current_].Bytes(); }
   [[nodiscard]] uint32_t DetectedCodePage() const { return detectedCodePage_; }
