@@ -132,10 +132,14 @@ bool SameFileState(const struct stat& before, const struct stat& after) {
          before.st_ctim.tv_sec == after.st_ctim.tv_sec && before.st_ctim.tv_nsec == after.st_ctim.tv_nsec;
 }
 
-bool TFileBytes::Unchanged(const std::string& path) const {
+bool TFileBytes::Complete() const {
   if (access_ != TFileAccess::Ok || Changed()) return false;
   // Files the system reports without a size (procfs) are read to their end, whatever it says.
-  if (info_.st_size != 0 && static_cast<size_t>(info_.st_size) != size_) return false;
+  return info_.st_size == 0 || static_cast<size_t>(info_.st_size) == size_;
+}
+
+bool TFileBytes::Unchanged(const std::string& path) const {
+  if (!Complete()) return false;
   struct stat now {};
   return stat(path.c_str(), &now) == 0 && SameFileState(info_, now);
 }

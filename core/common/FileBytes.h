@@ -40,9 +40,11 @@ class TFileBytes {
   [[nodiscard]] const struct stat& Info() const { return info_; }
   // True when the mapped file shrank after Open, so a tail of Bytes() reads as zeros.
   [[nodiscard]] bool Changed() const;
-  // True when the file at path is still the one opened, as it was: same file, size and times, and
-  // the bytes read are all of it. Another process that wrote to it, cut it or put another file in
-  // its place meanwhile makes it false.
+  // True when Bytes() is all of the file as it was at Open: a mapped file did not shrink, a read
+  // one ended at the size it had.
+  [[nodiscard]] bool Complete() const;
+  // Complete, and the file at path is still the one opened, as it was: same file, size and times.
+  // Another process that wrote to it, cut it or put another file in its place makes it false.
   [[nodiscard]] bool Unchanged(const std::string& path) const;
 
  private:

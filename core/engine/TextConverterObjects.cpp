@@ -515,17 +515,21 @@ int32_t TTextConverterObj::WriteToFile(const std::string& path, TSafeSaveFile& f
     file.Abort();
     return stopped_ ? stfStopped : stfSavingFailed;
   }
-  // The bytes read are what the source held from start to end, and it still holds them up to the
-  // rename; a mapped file that shrank read as zeros, which this refuses too.
+  // The bytes read must be what the source held from start to end (a mapped file that shrank
+  // read as zeros), and the source must still be as it was when the new content replaces anything:
+  // the commit compares it once more, just before the rename.
   const TFileBytes& source = sources_[current_];
-  if (!source.Unchanged(sourcePath_)) {
+  if (!source.Complete()) {
     file.Abort();
     return stfSourceChanged;
   }
   file.GuardSource(sourcePath_, source.Info());
   if (!sameAsSource_ || written_ != SourceBytes().size()) return stfChanged;
-  // The source itself would get its own bytes again: it keeps them, and its date.
-  if (file.ReplacesExisting() && SameFile(file.Replaced(), source.Info())) file.Abort();
+  if (file.ReplacesExisting() && SameFile(file.Replaced(), source.Info())) {
+    // The source itself would get its own bytes again: it keeps them, and its date.
+    file.Abort();
+    if (!source.Unchanged(sourcePath_)) return stfSourceChanged;
+  }
   return stfUnchanged;
 }
 
