@@ -228,8 +228,9 @@ TSaveResult TSafeSaveFile::CopyOverTarget() {
   const int from = open(createdPath_.c_str(), O_RDONLY | O_CLOEXEC);
   const int to = open(finalPath_.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
   struct stat target {};
-  bool copied = from >= 0 && to >= 0 && fstat(to, &target) == 0 && target.st_dev == old_.st_dev &&
-                target.st_ino == old_.st_ino;
+  const bool ready = from >= 0 && to >= 0 && fstat(to, &target) == 0 && target.st_dev == old_.st_dev &&
+                     target.st_ino == old_.st_ino;
+  bool copied = ready;
   // Over the old bytes rather than after a truncation, so that a file no longer than the old one
   // needs no new room.
   off_t size = 0;
@@ -248,6 +249,10 @@ TSaveResult TSafeSaveFile::CopyOverTarget() {
   copied = copied && ftruncate(to, size) == 0 && fsync(to) == 0;
   if (from >= 0) close(from);
   if (to >= 0 && close(to) != 0) copied = false;
+  if (!copied && !ready) {
+    Abort();  // the target was not touched
+    return TSaveResult::WriteFailed;
+  }
   if (!copied) {
     // The target may hold part of the new content now: the complete one stays beside it.
     keptCopy_ = std::move(createdPath_);
