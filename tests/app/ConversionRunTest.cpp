@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -83,6 +85,22 @@ TEST_F(ConversionRunTest, StatusesTellWhatHappenedToTheBytesAndNotesSayWhy) {
   EXPECT_EQ(ReadFile(dir_ / "cut.txt"),
             "\xFF\xFE"
             "a\0\n"s);
+  EXPECT_TRUE(NoTemporaryFilesIn(dir_.Path()));
+}
+
+TEST_F(ConversionRunTest, AHardLinkedFileInAGroupKeepsItsLinks) {
+  WriteFile(dir_ / "a.txt", "a\r\n");
+  ASSERT_EQ(link((dir_ / "a.txt").c_str(), (dir_ / "b.txt").c_str()), 0);
+  const auto inode = [](const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+  };
+  const ino_t before = inode(dir_ / "a.txt");
+  run_.Convert(Job(0, "a.txt", "a.txt"));
+  run_.Flush();
+  EXPECT_EQ(done_, (std::vector<std::pair<TItemId, int32_t>>{{0, fsModified}}));
+  EXPECT_EQ(ReadFile(dir_ / "b.txt"), "a\n");
+  EXPECT_EQ(inode(dir_ / "a.txt"), before);
   EXPECT_TRUE(NoTemporaryFilesIn(dir_.Path()));
 }
 
