@@ -516,8 +516,8 @@ int32_t TTextConverterObj::WriteToFile(const std::string& path, TSafeSaveFile& f
     return stopped_ ? stfStopped : stfSavingFailed;
   }
   // The bytes read must be what the source held from start to end (a mapped file that shrank
-  // read as zeros), and the source must still be as it was when the new content replaces anything:
-  // the commit compares it once more, just before the rename.
+  // read as zeros), and the source must still be as it was when the new content is stored: the
+  // commit compares its state just before the rename.
   const TFileBytes& source = sources_[current_];
   if (!source.Complete()) {
     file.Abort();
