@@ -19,7 +19,7 @@ void OnInterrupt(int) {
   interrupted = 1;
 }
 
-// Catches SIGINT and SIGTERM while it lives, so a run can stop between files.
+// Catches SIGINT and SIGTERM while it lives, so a run can stop and clean up.
 class TInterruptGuard {
  public:
   TInterruptGuard() {
@@ -27,8 +27,9 @@ class TInterruptGuard {
     struct sigaction action {};
     action.sa_handler = OnInterrupt;
     sigemptyset(&action.sa_mask);
-    // A second signal ends the program at once, as the user then insists.
-    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    // Further signals only repeat the request: the run is already stopping, and ending the
+    // program now would leave temporary files behind.
+    action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, &oldInt_);
     sigaction(SIGTERM, &action, &oldTerm_);
   }

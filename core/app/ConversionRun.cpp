@@ -48,6 +48,8 @@ bool LoadedFileIsBinary(const TTextConverterObj& converter, std::string& scratch
   return IsBinaryText(scratch);
 }
 
+constexpr const char* kChangedMeanwhile = "changed while converting; left as the other process left it";
+
 }  // namespace
 
 TConversionRun::TConversionRun(TTextConverterObj& converter, TStatusEvent onStatus, TOpenEvent onOpen)
@@ -67,6 +69,23 @@ void TConversionRun::Finish(const TConversionJob& job, int32_t status, int error
   TConversionJob failed = job;
   failed.Failure = std::strerror(error);
   onStatus_(failed, status);
+}
+
+void TConversionRun::Note(const TConversionJob& job, const std::string& note) const {
+  if (OnNote) OnNote(job, note);
+}
+
+void TConversionRun::FinishFailedCommit(const TConversionJob& job, TSaveResult result,
+                                        const TSafeSaveFile& file) {
+  if (result == TSaveResult::SourceChanged) {
+    Note(job, kChangedMeanwhile);
+    Finish(job, fsLoadingFailed);
+    return;
+  }
+  if (!file.KeptCopy().empty()) {
+    Note(job, "could not be rewritten completely; its complete new content is in " + file.KeptCopy());
+  }
+  Finish(job, fsSavingFailed, file.Error());
 }
 
 void TConversionRun::DeleteSourceOf(const TConversionJob& job) const {
@@ -101,6 +120,10 @@ void TConversionRun::Convert(TConversionJob job) {
 }
 
 void TConversionRun::Store(TConversionJob& job) try {
+  if (std::string folder = FolderOf(job.Target); !cleanedFolders_.contains(folder)) {
+    RemoveStaleTemporaryFiles(folder);
+    cleanedFolders_.insert(std::move(folder));
+  }
   auto pending = std::make_unique<TPending>();
   int32_t status = converter_.WriteToFile(job.Target, pending->File);
   if (status == fsSavingFailed && !pending_.empty()) {
@@ -109,14 +132,17 @@ void TConversionRun::Store(TConversionJob& job) try {
     Flush();
     status = converter_.WriteToFile(job.Target, pending->File);
   }
-  if (!IsSuccessStatus(status) || pending->File.FinalPath().empty()) {
+  if (status == stfStopped) return;
+  if (status == stfSourceChanged) Note(job, kChangedMeanwhile);
+  if (status == stfProcessingFailed && converter_.SourceCutOff()) Note(job, "ends inside a character");
+  if (!IsSuccessStatus(status) || !pending->File.Prepared()) {
     Finish(job, status, pending->File.Error());
     return;
   }
   if (!pending->File.ReplacesExisting() && !job.DeleteSource) {
     // A new file that replaces nothing and deletes nothing gains nothing from a sync.
-    if (pending->File.Commit(TSaveSync::Each) != TSaveResult::Ok) {
-      Finish(job, fsSavingFailed, pending->File.Error());
+    if (const TSaveResult committed = pending->File.Commit(TSaveSync::Each); committed != TSaveResult::Ok) {
+      FinishFailedCommit(job, committed, pending->File);
       return;
     }
     if (job.OpenTarget && onOpen_) onOpen_(job.Target);
@@ -165,7 +191,8 @@ void TConversionRun::Flush() {
     if (!fileSystems.Synced[fileSystemOf[i]]) {
       pending.File.Abort();
       pending.Status = fsSavingFailed;
-    } else if (pending.File.Commit(TSaveSync::Caller) != TSaveResult::Ok) {
+    } else if (pending.Committed = pending.File.Commit(TSaveSync::Caller);
+               pending.Committed != TSaveResult::Ok) {
       pending.Status = fsSavingFailed;
     }
     anyDeletion = anyDeletion || (pending.Job.DeleteSource && IsSuccessStatus(pending.Status));
@@ -179,7 +206,11 @@ void TConversionRun::Flush() {
       if (pending.Job.DeleteSource && fileSystems.Synced[fileSystemOf[i]]) DeleteSourceOf(pending.Job);
       if (pending.Job.OpenTarget && onOpen_) onOpen_(pending.Job.Target);
     }
-    Finish(pending.Job, pending.Status, pending.File.Error());
+    if (pending.Committed != TSaveResult::Ok) {
+      FinishFailedCommit(pending.Job, pending.Committed, pending.File);
+      continue;
+    }
+    Finish(pending.Job, pending.Status);
   }
 }
 

@@ -12,6 +12,11 @@
 // cannot be written while a group is pending is tried once more after the group is flushed, since
 // the group's renames free the space of the contents they replace.
 //
+// Temporary files that killed runs left in a target folder are removed when the run first writes
+// there (RemoveStaleTemporaryFiles).
+//
+// A file whose save the converter's Stop ends is rolled back and reported with no status.
+//
 // A file whose conversion throws (out of memory on a huge file) fails alone: status 8 when it
 // happened while its source was loaded and tested, 9 while it was written; its temporary file goes.
 //
@@ -38,6 +43,8 @@ class TConversionRun {
  public:
   using TStatusEvent = std::function<void(const TConversionJob& AJob, int32_t AStatus)>;
   using TOpenEvent = std::function<void(const std::string& APath)>;
+  // Why a file failed, where the status alone does not tell, or what the user must know about it.
+  using TNoteEvent = std::function<void(const TConversionJob& AJob, const std::string& ANote)>;
 
   TConversionRun(TTextConverterObj& converter, TStatusEvent onStatus, TOpenEvent onOpen);
   ~TConversionRun();
@@ -46,10 +53,13 @@ class TConversionRun {
 
   // Groups are flushed when they reach either limit. A sync of a file system costs about as much
   // for a few files as for thousands, so the first group holds FirstGroupFiles, so that results
-  // show early, and each further group twice as many as the one before, up to MaxGroupFiles.
-  size_t FirstGroupFiles = 256;
-  size_t MaxGroupFiles = 4096;
-  size_t MaxGroupBytes = size_t{64} << 20;
+  // show early, and each further group twice as many as the one before, up to MaxGroupFiles. The
+  // limits stay small, as every file of a group is a temporary file until the group is flushed.
+  TNoteEvent OnNote;  // before the job's status
+
+  size_t FirstGroupFiles = 64;
+  size_t MaxGroupFiles = 256;
+  size_t MaxGroupBytes = size_t{32} << 20;
 
   // Loads the job's source and applies the text-file test: nullopt when the file is to be
   // converted, else the status it ends with (4, 7, 8, or 0 for no text file).
@@ -63,6 +73,7 @@ class TConversionRun {
   struct TPending {
     TConversionJob Job;
     int32_t Status = 0;
+    TSaveResult Committed = TSaveResult::Ok;
     TSafeSaveFile File;
   };
 
@@ -71,6 +82,9 @@ class TConversionRun {
   void Store(TConversionJob& job);
   // error: the errno of a failure, reported as the job's Failure.
   void Finish(const TConversionJob& job, int32_t status, int error = 0);
+  // Finish with the reason of a failed commit.
+  void FinishFailedCommit(const TConversionJob& job, TSaveResult result, const TSafeSaveFile& file);
+  void Note(const TConversionJob& job, const std::string& note) const;
   void DeleteSourceOf(const TConversionJob& job) const;
 
   TTextConverterObj& converter_;
@@ -78,6 +92,7 @@ class TConversionRun {
   TOpenEvent onOpen_;
   std::vector<std::unique_ptr<TPending>> pending_;
   std::unordered_set<std::string> pendingPaths_;
+  std::unordered_set<std::string> cleanedFolders_;  // cleared of stale temporary files already
   size_t pendingBytes_ = 0;
   size_t groupFiles_ = 0;  // the limit of the current group; 0 before the first
   std::string scratch_;

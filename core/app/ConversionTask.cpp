@@ -51,7 +51,14 @@ class TConversionTask::TWorker {
               Post([&owner = owner_, path] {
                 if (owner.OnOpenFile) owner.OnOpenFile(path);
               });
-            }) {}
+            }) {
+    converter_.Stop = &cancel_;
+    run_.OnNote = [this](const TConversionJob& job, const std::string& note) {
+      Post([&owner = owner_, job, note] {
+        if (owner.OnNote) owner.OnNote(job, note);
+      });
+    };
+  }
 
   // Whether the run stopped before its last job.
   bool Run(const TRunPlan& plan) {

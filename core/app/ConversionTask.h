@@ -11,8 +11,9 @@
 // A dry run detects each file and reports it through OnPlanned (or a status when it would not be
 // converted) and writes nothing.
 //
-// Cancel stops after the file in hand: the pending group is still stored and reported, and jobs not
-// begun get no status. Destroying the task during a run stops it the same way but rolls the pending
+// Cancel stops at once, even inside a large file: the file in hand is rolled back between the
+// pieces of its save and gets no status, like the jobs not begun; the pending group is still stored
+// and reported. Destroying the task during a run stops it the same way but rolls the pending
 // group back instead (no temporary file stays, nothing more is reported) and joins the thread.
 //
 // User-interface thread only; the events run there. An event must not destroy the task, except
@@ -43,6 +44,9 @@ class TConversionTask {
   std::function<bool(const std::string& ATarget)> OnConfirmOverwrite;
   // The final status of a job, once its target is safely stored or the job failed or was skipped.
   std::function<void(const TConversionJob& AJob, int32_t AStatus)> OnStatus;
+  // Why a job failed where its status alone does not tell (a source changed meanwhile), or where
+  // its new content was kept; before its OnStatus.
+  std::function<void(const TConversionJob& AJob, const std::string& ANote)> OnNote;
   // A converted file to open (the job's OpenTarget).
   std::function<void(const std::string& APath)> OnOpenFile;
   // Dry run: the job would be converted; what its source was detected as.

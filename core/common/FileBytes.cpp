@@ -126,6 +126,24 @@ void TFileBytes::Close() {
   access_ = TFileAccess::Missing;
 }
 
+bool SameFileState(const struct stat& before, const struct stat& after) {
+  return before.st_dev == after.st_dev && before.st_ino == after.st_ino && before.st_size == after.st_size &&
+         before.st_mtim.tv_sec == after.st_mtim.tv_sec && before.st_mtim.tv_nsec == after.st_mtim.tv_nsec &&
+         before.st_ctim.tv_sec == after.st_ctim.tv_sec && before.st_ctim.tv_nsec == after.st_ctim.tv_nsec;
+}
+
+bool TFileBytes::Complete() const {
+  if (access_ != TFileAccess::Ok || Changed()) return false;
+  // Files the system reports without a size (procfs) are read to their end, whatever it says.
+  return info_.st_size == 0 || static_cast<size_t>(info_.st_size) == size_;
+}
+
+bool TFileBytes::Unchanged(const std::string& path) const {
+  if (!Complete()) return false;
+  struct stat now {};
+  return stat(path.c_str(), &now) == 0 && SameFileState(info_, now);
+}
+
 bool TFileBytes::Changed() const {
   return mapping_ != nullptr && gGuards[guard_].Shrank.load(std::memory_order_relaxed);
 }
@@ -139,7 +157,7 @@ TFileAccess TFileBytes::Open(const std::string& path) {
   if (fd.Get() < 0) {
     return access_ = (errno == ENOENT || errno == ENOTDIR) ? TFileAccess::Missing : TFileAccess::Unreadable;
   }
-  struct stat info;
+  struct stat& info = info_;
   if (fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return access_ = TFileAccess::Unreadable;
   if (info.st_size >= kMapThreshold && Map(fd.Get(), static_cast<size_t>(info.st_size))) {
     return access_ = TFileAccess::Ok;

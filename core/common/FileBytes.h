@@ -5,6 +5,8 @@
 // Not thread-safe per object; each thread uses its own.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -16,6 +18,10 @@ enum class TFileAccess {
   Missing,     // no such file (ENOENT, ENOTDIR)
   Unreadable,  // cannot be opened or read (permissions, a folder or device, I/O error)
 };
+
+// Whether two states of a path show the same file, not written to in between (size, modification
+// and change time).
+[[nodiscard]] bool SameFileState(const struct stat& before, const struct stat& after);
 
 class TFileBytes {
  public:
@@ -30,8 +36,16 @@ class TFileBytes {
 
   [[nodiscard]] std::string_view Bytes() const { return {data_, size_}; }
   [[nodiscard]] TFileAccess Access() const { return access_; }
+  // The file's status when it was opened; valid while Access is Ok.
+  [[nodiscard]] const struct stat& Info() const { return info_; }
   // True when the mapped file shrank after Open, so a tail of Bytes() reads as zeros.
   [[nodiscard]] bool Changed() const;
+  // True when Bytes() is all of the file as it was at Open: a mapped file did not shrink, a read
+  // one ended at the size it had.
+  [[nodiscard]] bool Complete() const;
+  // Complete, and the file at path is still the one opened, as it was: same file, size and times.
+  // Another process that wrote to it, cut it or put another file in its place makes it false.
+  [[nodiscard]] bool Unchanged(const std::string& path) const;
 
  private:
   const char* data_ = nullptr;
@@ -39,6 +53,7 @@ class TFileBytes {
   void* mapping_ = nullptr;  // non-null while the content is mapped
   std::string buffer_;       // small files; its capacity is reused by the next Open
   TFileAccess access_ = TFileAccess::Missing;
+  struct stat info_ {};
   int guard_ = -1;  // slot of the mapping in the table of the SIGBUS handler
 
   bool Map(int fd, size_t size);

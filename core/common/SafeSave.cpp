@@ -1,5 +1,6 @@
 #include "core/common/SafeSave.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/xattr.h>
@@ -7,12 +8,15 @@
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 
+#include "core/common/FileBytes.h"
 #include "core/common/TextRules.h"
 
 namespace kalvora {
@@ -46,11 +50,12 @@ uint64_t RandomBits() {
   return ((counter.fetch_add(1) + 1) * 0x9E3779B97F4A7C15ull) ^ ticks ^ static_cast<uint64_t>(getpid());
 }
 
-// ".NAME.kvtmp-" plus random characters; a long name is cut (at a character boundary) so the
-// temporary name still fits the file system's name limit.
+// ".NAME.kvtmp-PID-" plus random characters (the process id tells whose file it is); a long name is cut (at a
+// character boundary) so the temporary name still fits the file system's name limit.
 std::string TempPathStem(const std::string& finalPath) {
+  const std::string pid = std::to_string(getpid()) + "-";
   std::string_view name = NameOf(finalPath);
-  const size_t room = NAME_MAX - 1 - kTempInfix.size() - kRandomChars;
+  const size_t room = NAME_MAX - 1 - kTempInfix.size() - pid.size() - kRandomChars;
   if (name.size() > room) {
     size_t cut = room;
     while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
@@ -61,6 +66,7 @@ std::string TempPathStem(const std::string& finalPath) {
   stem += '.';
   stem += name;
   stem += kTempInfix;
+  stem += pid;
   return stem;
 }
 
@@ -104,18 +110,57 @@ void CopyExtendedAttributes(const std::string& from, int toFd) {
   }
 }
 
+// Renames without replacing whatever appeared at the new name meanwhile. File systems that cannot
+// do so in one step get a hard link and the removal of the old name.
+bool RenameToNewName(const std::string& from, const std::string& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  if (link(from.c_str(), to.c_str()) != 0) return false;
+  unlink(from.c_str());
+  return true;
+}
+
+// The copy for file systems that cannot copy between files themselves; from and to are at size.
+bool CopyByReading(int from, int to, off_t& size) {
+  char buffer[1 << 16];
+  for (;;) {
+    ssize_t n = pread(from, buffer, sizeof buffer, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n == 0;
+    for (ssize_t done = 0; done < n;) {
+      const ssize_t written = pwrite(to, buffer + done, static_cast<size_t>(n - done), size + done);
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) return false;
+      done += written;
+    }
+    size += n;
+  }
+}
+
 }  // namespace
 
 TSafeSaveFile::~TSafeSaveFile() {
   Abort();
 }
 
-bool TSafeSaveFile::CreateDirectly() {
-  fd_ = open(finalPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd_ < 0) return false;
-  createdPath_ = finalPath_;
-  direct_ = true;
-  return true;
+bool TSafeSaveFile::CreateTemporary() {
+  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  const std::string stem = TempPathStem(finalPath_);
+  // A replacing file stays private until it is complete and gets the old file's mode at Close; a
+  // new one gets the usual mode at once.
+  const mode_t mode = replaces_ ? 0600 : 0666;
+  for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
+    std::string candidate = stem;
+    uint64_t bits = RandomBits();
+    for (size_t i = 0; i < kRandomChars; ++i, bits /= 62) candidate += kAlphabet[bits % 62];
+    fd_ = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd_ >= 0) {
+      createdPath_ = std::move(candidate);
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  return false;
 }
 
 TSaveResult TSafeSaveFile::Failed(TSaveResult result) {
@@ -128,12 +173,11 @@ TSaveResult TSafeSaveFile::Prepare(const std::string& path) {
   Abort();
   error_ = 0;
   IgnoreFileSizeSignal();
+  guardedSource_.clear();
+  keptCopy_.clear();
   replaces_ = false;
-  direct_ = false;
+  keepIdentity_ = false;
   finalPath_ = path;
-  // Most targets do not exist yet: one call creates them. O_EXCL refuses anything at the name,
-  // a link included, and every refusal takes the way below, which tells the cases apart.
-  if (CreateDirectly()) return TSaveResult::Ok;
   std::string link;
   for (int hops = 0;; ++hops) {
     if (lstat(finalPath_.c_str(), &old_) != 0) {
@@ -149,17 +193,7 @@ TSaveResult TSafeSaveFile::Prepare(const std::string& path) {
     finalPath_ = link.front() == '/' ? link : FolderOf(finalPath_) + "/" + link;
   }
   if (NameOf(finalPath_).empty()) return TSaveResult::CreateFailed;
-
-  if (!replaces_) {
-    std::error_code ec;
-    std::filesystem::create_directories(FolderOf(finalPath_), ec);
-    if (ec) {
-      errno = ec.value();
-      return Failed(TSaveResult::FolderFailed);
-    }
-    return CreateDirectly() ? TSaveResult::Ok : Failed(TSaveResult::CreateFailed);
-  }
-  if (!MayWrite(finalPath_, old_)) {
+  if (replaces_ && !MayWrite(finalPath_, old_)) {
     if (S_ISDIR(old_.st_mode)) {
       errno = EISDIR;
     } else if (!S_ISREG(old_.st_mode)) {
@@ -169,22 +203,16 @@ TSaveResult TSafeSaveFile::Prepare(const std::string& path) {
     }
     return Failed(TSaveResult::NotWritable);
   }
-
-  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  const std::string stem = TempPathStem(finalPath_);
-  // The new content stays private until it is complete; it gets the old file's mode at Commit.
-  for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
-    std::string candidate = stem;
-    uint64_t bits = RandomBits();
-    for (size_t i = 0; i < kRandomChars; ++i, bits /= 62) candidate += kAlphabet[bits % 62];
-    fd_ = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd_ >= 0) {
-      createdPath_ = std::move(candidate);
-      return TSaveResult::Ok;
-    }
-    if (errno != EEXIST) break;
+  if (CreateTemporary()) return TSaveResult::Ok;
+  if (replaces_ || errno != ENOENT) return Failed(TSaveResult::CreateFailed);
+  // Most targets' folders exist: they are made only when the first try shows they are missing.
+  std::error_code ec;
+  std::filesystem::create_directories(FolderOf(finalPath_), ec);
+  if (ec) {
+    errno = ec.value();
+    return Failed(TSaveResult::FolderFailed);
   }
-  return Failed(TSaveResult::CreateFailed);
+  return CreateTemporary() ? TSaveResult::Ok : Failed(TSaveResult::CreateFailed);
 }
 
 TSaveResult TSafeSaveFile::Write(std::string_view bytes) {
@@ -198,20 +226,66 @@ TSaveResult TSafeSaveFile::Write(std::string_view bytes) {
   return TSaveResult::Ok;
 }
 
-void TSafeSaveFile::KeepAttributes() {
+bool TSafeSaveFile::KeepAttributes() {
   struct stat now {};
-  if (fstat(fd_, &now) == 0 && (now.st_uid != old_.st_uid || now.st_gid != old_.st_gid)) {
+  if (fstat(fd_, &now) != 0) return false;
+  if (now.st_uid != old_.st_uid || now.st_gid != old_.st_gid) {
     // Only root may give a file away; others keep at least the group, where they belong to it.
     if (fchown(fd_, old_.st_uid, old_.st_gid) != 0) (void)!fchown(fd_, static_cast<uid_t>(-1), old_.st_gid);
+    if (fstat(fd_, &now) != 0 || now.st_uid != old_.st_uid || now.st_gid != old_.st_gid) return false;
   }
   CopyExtendedAttributes(finalPath_, fd_);
   // After the owner change, which clears set-user-ID bits. File systems without modes refuse it.
   (void)!fchmod(fd_, old_.st_mode & 07777);
+  return true;
+}
+
+TSaveResult TSafeSaveFile::CopyOverTarget() {
+  const int from = open(createdPath_.c_str(), O_RDONLY | O_CLOEXEC);
+  const int to = open(finalPath_.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+  struct stat target {};
+  const bool ready = from >= 0 && to >= 0 && fstat(to, &target) == 0 && target.st_dev == old_.st_dev &&
+                     target.st_ino == old_.st_ino;
+  bool copied = ready;
+  // Over the old bytes rather than after a truncation, so that a file no longer than the old one
+  // needs no new room.
+  off_t size = 0;
+  while (copied) {
+    const ssize_t n = copy_file_range(from, nullptr, to, nullptr, size_t{1} << 30, 0);
+    if (n == 0) break;
+    if (n > 0) {
+      size += n;
+    } else if (errno != EINTR) {
+      // Some file systems cannot copy by themselves; the rest is a real failure (no room).
+      copied = (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) &&
+               CopyByReading(from, to, size);
+      break;
+    }
+  }
+  copied = copied && ftruncate(to, size) == 0 && fsync(to) == 0;
+  if (from >= 0) close(from);
+  if (to >= 0 && close(to) != 0) copied = false;
+  if (!copied && !ready) {
+    Abort();  // the target was not touched
+    return TSaveResult::WriteFailed;
+  }
+  if (!copied) {
+    // The target may hold part of the new content now: the complete one stays beside it.
+    keptCopy_ = std::move(createdPath_);
+    createdPath_.clear();
+    return TSaveResult::WriteFailed;
+  }
+  unlink(createdPath_.c_str());
+  createdPath_.clear();
+  return TSaveResult::Ok;
 }
 
 TSaveResult TSafeSaveFile::Close(TSaveSync sync) {
   if (fd_ < 0) return TSaveResult::WriteFailed;
-  if (replaces_) KeepAttributes();
+  // A file with more links, or whose owner or group a new file cannot have, keeps its identity: the
+  // content is copied over it. The temporary file is synced first, as it is the complete content
+  // while the copy is under way.
+  if (replaces_) keepIdentity_ = old_.st_nlink > 1 || !KeepAttributes();
   if (sync == TSaveSync::Each && replaces_ && fsync(fd_) != 0) return Failed(TSaveResult::WriteFailed);
   // Linux releases the descriptor even when close reports an error, so it is not retried.
   const int closed = close(fd_);
@@ -226,8 +300,17 @@ TSaveResult TSafeSaveFile::Commit(TSaveSync sync) {
   } else if (createdPath_.empty()) {
     return TSaveResult::WriteFailed;  // nothing prepared, or already abandoned
   }
-  if (!direct_ && rename(createdPath_.c_str(), finalPath_.c_str()) != 0)
-    return Failed(TSaveResult::RenameFailed);
+  if (!guardedSource_.empty()) {
+    struct stat now {};
+    if (stat(guardedSource_.c_str(), &now) != 0 || !SameFileState(guardedState_, now)) {
+      Abort();
+      return TSaveResult::SourceChanged;
+    }
+  }
+  if (keepIdentity_) return CopyOverTarget();
+  const bool renamed = replaces_ ? rename(createdPath_.c_str(), finalPath_.c_str()) == 0
+                                 : RenameToNewName(createdPath_, finalPath_);
+  if (!renamed) return Failed(TSaveResult::RenameFailed);
   createdPath_.clear();
   if (sync == TSaveSync::Each && replaces_) {
     // The new content is in place; a failed folder sync still reports failure, since the rename
@@ -239,6 +322,11 @@ TSaveResult TSafeSaveFile::Commit(TSaveSync sync) {
     if (!synced) return TSaveResult::WriteFailed;
   }
   return TSaveResult::Ok;
+}
+
+void TSafeSaveFile::GuardSource(const std::string& source, const struct stat& state) {
+  guardedSource_ = source;
+  guardedState_ = state;
 }
 
 void TSafeSaveFile::Abort() {
@@ -254,6 +342,33 @@ TSaveResult SaveBytesToFile(const std::string& path, std::string_view bytes) {
   if (result == TSaveResult::Ok) result = file.Write(bytes);
   if (result == TSaveResult::Ok) result = file.Commit(TSaveSync::Each);
   return result;
+}
+
+void RemoveStaleTemporaryFiles(const std::string& folder) {
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return;
+  const uid_t user = geteuid();
+  while (const dirent* entry = readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    const size_t infix = name.rfind(kTempInfix);
+    if (name.front() != '.' || infix == std::string_view::npos) continue;
+    // ".NAME.kvtmp-PID-XXXXXX": the process id, a dash and the random characters, nothing else.
+    const std::string_view tail = name.substr(infix + kTempInfix.size());
+    const size_t dash = tail.find('-');
+    if (dash == 0 || dash == std::string_view::npos || tail.size() - dash - 1 != kRandomChars ||
+        tail.substr(0, dash).find_first_not_of("0123456789") != std::string_view::npos)
+      continue;
+    pid_t pid = 0;
+    if (std::from_chars(tail.data(), tail.data() + dash, pid).ec != std::errc() || pid <= 0) continue;
+    // Only this user's files of processes that are gone; a live process may still commit its file.
+    struct stat st {};
+    if (kill(pid, 0) == 0 || errno != ESRCH) continue;
+    if (fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_uid != user)
+      continue;
+    unlinkat(dirfd(dir), entry->d_name, 0);
+  }
+  closedir(dir);
 }
 
 bool SyncFileSystemOf(const std::string& path) {

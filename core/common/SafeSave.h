@@ -1,12 +1,17 @@
 // Crash-safe replacement of a file's content: the bytes go to a temporary file in the target's
-// folder (".NAME.kvtmp-XXXXXX"), which is renamed over the target only when everything was written.
-// Any failure leaves an existing target untouched and no temporary file behind. Replacing an
-// existing file syncs the temporary file before the rename and the folder after it, so a crash
-// never leaves an empty file where the old content was. A target that does not exist yet has
-// nothing to protect: it is created under its own name (exclusively, so nothing that appears
-// meanwhile is overwritten), not synced, and removed again on any failure and when the save is
-// abandoned before its Commit. A size limit of the process (RLIMIT_FSIZE) makes a save fail
-// instead of killing the process.
+// folder (".NAME.kvtmp-PID-XXXXXX"), which is renamed over the target only when everything was
+// written, so no final name ever holds a partial content, even after kill -9. Any failure leaves
+// an existing target untouched and no temporary file behind. Replacing an existing file syncs the
+// temporary file before the rename and the folder after it, so a crash never leaves an empty file
+// where the old content was. A target that does not exist yet has no old content to protect: it is
+// not synced, and its rename replaces nothing that appeared at the name meanwhile. A size limit of the
+// process (RLIMIT_FSIZE) makes a save fail instead of killing the process.
+//
+// A rename would make a new file of the target. A target with more than one link, or whose owner
+// or group the writer cannot give a new file (another user's file it may write), keeps its
+// identity instead: the complete new content is synced in the temporary file, copied over the
+// target, which is synced, and only then removed. A crash in between leaves the complete content
+// beside the target; so does a copy that fails, and KeptCopy names it.
 //
 // SaveBytesToFile is the one-call form. TSafeSaveFile splits it into Prepare, Write, Close and
 // Commit so a batch can write a group of temporary files, sync the file system once and then
@@ -30,6 +35,7 @@ enum class TSaveResult {
   CreateFailed,  // the temporary file could not be created
   WriteFailed,   // write, flush, sync or close failed (disk full, size limit, I/O error)
   RenameFailed,
+  SourceChanged,  // the file the content was made from changed before the rename (see GuardSource)
 };
 
 enum class TSaveSync {
@@ -54,11 +60,14 @@ class TSafeSaveFile {
   // not done; a group of saves does it early, so that it waits without open descriptors. On failure
   // the save is abandoned.
   [[nodiscard]] TSaveResult Close(TSaveSync sync);
-  // Closes the file when still open and renames the temporary file over the target; a new file
-  // needs no rename. On failure the save is abandoned.
+  // Makes Commit refuse (SourceChanged) when the file at source no longer has the given state
+  // (SameFileState): content made from a file that another process changed meanwhile must not
+  // replace anything. Valid until the next Prepare.
+  void GuardSource(const std::string& source, const struct stat& state);
+  // Closes the file when still open and renames the temporary file to the target. On failure the
+  // save is abandoned.
   [[nodiscard]] TSaveResult Commit(TSaveSync sync);
-  // Removes the temporary or uncommitted new file; a replaced target stays as it was. Safe to call
-  // at any time.
+  // Removes the temporary file; the target stays as it was. Safe to call at any time.
   void Abort();
 
   // The file that is replaced or created (the target with its links resolved); valid after Prepare.
@@ -66,24 +75,43 @@ class TSafeSaveFile {
   [[nodiscard]] bool ReplacesExisting() const { return replaces_; }
   // The errno of the last failure since Prepare ("No space left on device"), 0 when none was given.
   [[nodiscard]] int Error() const { return error_; }
+  // What the replaced file was at Prepare; valid while ReplacesExisting.
+  [[nodiscard]] const struct stat& Replaced() const { return old_; }
+  // After a failed Commit that could not finish copying the content over a target that keeps its
+  // identity: the temporary file that holds the complete new content, left beside the target.
+  [[nodiscard]] const std::string& KeptCopy() const { return keptCopy_; }
+  // A temporary file waits for Commit.
+  [[nodiscard]] bool Prepared() const { return !createdPath_.empty(); }
 
  private:
-  void KeepAttributes();
+  // Gives the temporary file the replaced file's owner, group, extended attributes and mode; false
+  // when the owner or group cannot be given.
+  bool KeepAttributes();
+  // Copies the complete temporary file over the target, which keeps its inode, owner, group and
+  // links, and removes it; on failure it stays as KeptCopy.
+  TSaveResult CopyOverTarget();
+  // Creates the temporary file beside finalPath_; false with errno set when it cannot.
+  bool CreateTemporary();
   // Keeps errno as the reason, abandons the save and returns result.
   TSaveResult Failed(TSaveResult result);
-  // Opens finalPath_ as a new file; false when anything is at that name or it cannot be made.
-  bool CreateDirectly();
 
   std::string finalPath_;
-  std::string createdPath_;  // what this save made and removes unless committed
+  std::string createdPath_;  // the temporary file, removed unless committed
+  std::string guardedSource_;
+  struct stat guardedState_ {};
   struct stat old_ {};
   int fd_ = -1;
   int error_ = 0;
   bool replaces_ = false;
-  bool direct_ = false;  // the content goes straight into a new finalPath_
+  bool keepIdentity_ = false;  // the content is copied over the target instead of renamed
+  std::string keptCopy_;
 };
 
 [[nodiscard]] TSaveResult SaveBytesToFile(const std::string& path, std::string_view bytes);
+
+// Removes the temporary files that processes which ended without cleaning up (killed) left in the
+// folder: only this user's, only those whose process id names no running process.
+void RemoveStaleTemporaryFiles(const std::string& folder);
 
 // Flushes the whole file system that holds path (a file or folder) to the device.
 [[nodiscard]] bool SyncFileSystemOf(const std::string& path);

@@ -1,5 +1,8 @@
 #include "core/engine/TextConverterObjects.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstring>
 
 #include "core/common/SafeSave.h"
@@ -21,10 +24,16 @@ constexpr size_t kAlwaysKeptCapacity = size_t{64} << 20;
 // enough to stay in the cache, large enough that the calls cost nothing. A whole converted or
 // encoded copy would cost about as much fresh memory as the copy to the file itself.
 constexpr size_t kPieceBytes = size_t{256} << 10;
+// The most one write call takes, so that a stop request is seen between them.
+constexpr size_t kWriteStepBytes = size_t{8} << 20;
 
 bool IsAscii(std::string_view text) {
   const auto* p = reinterpret_cast<const uint8_t*>(text.data());
   return codec::AsciiPrefix(p, p + text.size()) == text.size();
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 bool SameBytes(std::string_view a, std::string_view b) {
@@ -194,6 +203,7 @@ bool TTextConverterObj::LoadFromFile(const std::string& path) {
   if (lastAccess_ != TFileAccess::Ok) return false;
   sources_[current_].Close();
   current_ = 1 - current_;
+  sourcePath_ = path;
 
   const std::string_view bytes = next.Bytes();
   ReleaseOversizedBuffers(bytes.size());
@@ -214,6 +224,7 @@ bool TTextConverterObj::LoadFromFile(const std::string& path) {
 
 void TTextConverterObj::Decode(std::string_view bytes, uint32_t codePage) {
   textKnownAscii_ = false;
+  cutOffUnit_ = false;
   decodePending_ = false;
   switch (KindOf(codePage)) {
     case TCodecKind::UTF8:
@@ -234,7 +245,8 @@ void TTextConverterObj::Decode(std::string_view bytes, uint32_t codePage) {
     case TCodecKind::Transcoded:
       break;
   }
-  if (DecodeUnit(codePage) != 0) {
+  if (const size_t unit = DecodeUnit(codePage); unit != 0) {
+    cutOffUnit_ = WithoutSignature(bytes, codePage).size() % unit != 0;
     // A whole decoded copy costs mostly the first touch of its fresh memory; a save writes the
     // text piece by piece without one.
     undecoded_ = bytes;
@@ -424,18 +436,48 @@ TSaveResult TTextConverterObj::WritePiece(TSafeSaveFile& file, std::string_view 
     EncodeText(bytes, codePage, writeBOM, encoded_);
     bytes = encoded_;
   }
-  return file.Write(bytes);
+  return WriteOut(file, bytes);
+}
+
+TSaveResult TTextConverterObj::WriteOut(TSafeSaveFile& file, std::string_view bytes) {
+  const std::string_view source = SourceBytes();
+  if (sameAsSource_) {
+    sameAsSource_ =
+        written_ + bytes.size() <= source.size() && SameBytes(bytes, source.substr(written_, bytes.size()));
+  }
+  written_ += bytes.size();
+  // A text written as it is comes whole: it goes in steps too, so that Stop is seen in time.
+  do {
+    if (Stop != nullptr && Stop->load(std::memory_order_relaxed)) {
+      stopped_ = true;
+      return TSaveResult::WriteFailed;
+    }
+    const size_t step = std::min(bytes.size(), kWriteStepBytes);
+    if (const TSaveResult result = file.Write(bytes.substr(0, step)); result != TSaveResult::Ok)
+      return result;
+    bytes.remove_prefix(step);
+  } while (!bytes.empty());
+  return TSaveResult::Ok;
 }
 
 int32_t TTextConverterObj::SaveToFile(const std::string& path) {
   TSafeSaveFile file;
   const int32_t result = WriteToFile(path, file);
   if (result != stfChanged && result != stfUnchanged) return result;
-  if (file.FinalPath().empty()) return result;  // skipped by SaveOnlyIfChanged
-  return file.Commit(TSaveSync::Each) == TSaveResult::Ok ? result : stfSavingFailed;
+  if (!file.Prepared()) return result;  // nothing to write
+  switch (file.Commit(TSaveSync::Each)) {
+    case TSaveResult::Ok:
+      return result;
+    case TSaveResult::SourceChanged:
+      return stfSourceChanged;
+    default:
+      return stfSavingFailed;
+  }
 }
 
 int32_t TTextConverterObj::WriteToFile(const std::string& path, TSafeSaveFile& file) {
+  // Decoding would drop the incomplete last unit without a trace.
+  if (cutOffUnit_) return stfProcessingFailed;
   if (!ApplyActions()) return stfProcessingFailed;
   const bool keepBOM = CodePageWriteBOM > 2;
   const bool writeBOM = keepBOM ? detectedBOM_ : CodePageWriteBOM != 2;
@@ -458,19 +500,37 @@ int32_t TTextConverterObj::WriteToFile(const std::string& path, TSafeSaveFile& f
   bool changed = !convertInPieces && !SameBytes(text_, originalText_);
   if (SaveOnlyIfChanged && !forced && !changed) return stfUnchanged;
 
+  written_ = 0;
+  sameAsSource_ = true;
+  stopped_ = false;
   TSaveResult result = file.Prepare(path);
   if (result == TSaveResult::Ok && kind == TCodecKind::UTF8 && (writeBOM || codePage == cpUTF8BOM))
-    result = file.Write(kUTF8Mark);
+    result = WriteOut(file, kUTF8Mark);
   if (result == TSaveResult::Ok) {
     result = convertInPieces || !asItIs || decodePending_
                  ? WriteInPieces(file, codePage, writeBOM, !asItIs, changed)
-                 : file.Write(text_);
+                 : WriteOut(file, text_);
   }
   if (result != TSaveResult::Ok) {
     file.Abort();
-    return stfSavingFailed;
+    return stopped_ ? stfStopped : stfSavingFailed;
   }
-  return forced || changed ? stfChanged : stfUnchanged;
+  // The bytes read must be what the source held from start to end (a mapped file that shrank
+  // read as zeros), and the source must still be as it was when the new content is stored: the
+  // commit compares its state just before the rename.
+  const TFileBytes& source = sources_[current_];
+  if (!source.Complete()) {
+    file.Abort();
+    return stfSourceChanged;
+  }
+  file.GuardSource(sourcePath_, source.Info());
+  if (!sameAsSource_ || written_ != SourceBytes().size()) return stfChanged;
+  if (file.ReplacesExisting() && SameFile(file.Replaced(), source.Info())) {
+    // The source itself would get its own bytes again: it keeps them, and its date.
+    file.Abort();
+    if (!source.Unchanged(sourcePath_)) return stfSourceChanged;
+  }
+  return stfUnchanged;
 }
 
 }  // namespace kalvora

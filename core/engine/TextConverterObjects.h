@@ -1,8 +1,10 @@
 // TTextConverterObj converts one file at a time: LoadFromFile detects the file's encoding, byte
 // order mark and line-break type and decodes it; SaveToFile converts the line breaks and writes the
-// text in the requested encoding through a crash-safe save, returning a result code (1 changed or
-// forced, 2 unchanged, 8 processing failed, 9 saving failed). Set the properties, then per file
-// LoadFromFile and, when it succeeded, SaveToFile.
+// text in the requested encoding through a crash-safe save, returning a result code (1 the bytes
+// written differ from the bytes read, 2 they are the same, 7 the source changed while it was
+// converted, 8 processing failed (a UTF-16 or UTF-32 source cut off inside a unit), 9 saving
+// failed). A file saved over itself with its own bytes is not written at all and keeps its date. Set the
+// properties, then per file LoadFromFile and, when it succeeded, SaveToFile.
 //
 // Built for batches of large files: the source is read once (mapped when large), a UTF-8 or ASCII
 // source is used where it lies instead of being copied, a UTF-16, UTF-32 or single-byte source is
@@ -14,6 +16,7 @@
 // object per thread.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -38,6 +41,8 @@ enum TSaveToFileResult : int32_t {
   stfUnchanged = fsNotModified,
   stfProcessingFailed = fsProcessingFailed,
   stfSavingFailed = fsSavingFailed,
+  stfSourceChanged = fsLoadingFailed,  // another process changed the source while it was converted
+  stfStopped = -1,                     // Stop was set: nothing was written, no status is due
 };
 
 class TTextConverterObj {
@@ -53,6 +58,9 @@ class TTextConverterObj {
   uint32_t LineBreakRead = lbAutoDetect;
   uint32_t LineBreakWrite = lbKeep;  // lbKeep: no conversion
   bool SaveOnlyIfChanged = false;
+  // Checked between the pieces of a save, so that a large file stops at once: when set, the save
+  // is abandoned. Set from any thread.
+  const std::atomic<bool>* Stop = nullptr;
 
   // Sets the five properties above from one request.
   void SetOptions(const TConversionOptions& options);
@@ -64,14 +72,16 @@ class TTextConverterObj {
   [[nodiscard]] int32_t SaveToFile(const std::string& path);
   // SaveToFile without its last step: the content is left in the prepared temporary file of file,
   // which the caller commits (a batch syncs a group of files once) or abandons. The code is
-  // SaveToFile's once the commit succeeds; an unchanged text skipped by SaveOnlyIfChanged
-  // prepares no file.
+  // SaveToFile's once the commit succeeds; an unchanged text skipped by SaveOnlyIfChanged, and a
+  // file that would get its own bytes again, leave file unprepared.
   [[nodiscard]] int32_t WriteToFile(const std::string& path, TSafeSaveFile& file);
   bool ApplyActions();
   void SetRepresentation(int32_t representation);
   void ConvertLineBreaks();
 
   [[nodiscard]] TFileAccess LastLoadAccess() const { return lastAccess_; }
+  // The source loaded last ends inside a UTF-16 or UTF-32 unit (why SaveToFile fails with 8).
+  [[nodiscard]] bool SourceCutOff() const { return cutOffUnit_; }
   // The bytes of the file loaded last, exactly as read; valid until the next LoadFromFile.
   [[nodiscard]] std::string_view SourceBytes() const { return sources_[current_].Bytes(); }
   [[nodiscard]] uint32_t DetectedCodePage() const { return detectedCodePage_; }
@@ -109,12 +119,15 @@ class TTextConverterObj {
   // a piece changed.
   [[nodiscard]] TSaveResult WriteInPieces(TSafeSaveFile& file, uint32_t codePage, bool writeBOM, bool encode,
                                           bool& changed);
+  // Writes bytes of the target, noting whether they are still those of the source.
+  [[nodiscard]] TSaveResult WriteOut(TSafeSaveFile& file, std::string_view bytes);
   [[nodiscard]] TSaveResult WritePiece(TSafeSaveFile& file, std::string_view piece, uint32_t codePage,
                                        bool writeBOM, bool encode, bool& changed);
   std::string& FreeTextBuffer() const;
   void ReleaseOversizedBuffers(size_t sourceSize);
 
-  TFileBytes sources_[2];  // the current source and the one a new load is read into
+  TFileBytes sources_[2];   // the current source and the one a new load is read into
+  std::string sourcePath_;  // the current source's path
   int current_ = 0;
   TFileAccess lastAccess_ = TFileAccess::Missing;
 
@@ -140,7 +153,11 @@ class TTextConverterObj {
   mutable std::string textBuffers_[2];  // text_ once it differs from OriginalText; one is free
   std::string piece_;                   // a piece of Text with its line breaks converted
   mutable std::string decodedPiece_;    // a decoded piece of the source and the start of the next
-  std::string encoded_;  // a piece of the target's bytes when the text cannot be written as it is
+  std::string encoded_;        // a piece of the target's bytes when the text cannot be written as it is
+  bool cutOffUnit_ = false;    // the source ends inside a UTF-16 or UTF-32 unit
+  size_t written_ = 0;         // bytes of the target written so far
+  bool sameAsSource_ = false;  // they equal the source's first bytes
+  bool stopped_ = false;       // the save ended because Stop was set
 };
 
 }  // namespace kalvora

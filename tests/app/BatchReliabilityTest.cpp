@@ -72,6 +72,23 @@ int RunOnSmallFileSystem(const std::string& mount, int sizeKiB, const std::vecto
   });
 }
 
+// Runs the program with verbose output and sends it the signal once the first file is reported, so
+// that the signal lands in the middle of the run.
+test::KalvoraResult RunAndSignal(const std::string& folder, const std::vector<std::string>& arguments,
+                                 int signal, pid_t* pid = nullptr) {
+  int pipeFds[2];
+  if (pipe2(pipeFds, O_CLOEXEC) != 0) return {};
+  test::KalvoraProcess process(folder, arguments, pipeFds[1]);
+  close(pipeFds[1]);
+  char buffer[4096];
+  if (process.Pid() > 0 && read(pipeFds[0], buffer, sizeof buffer) > 0) kill(process.Pid(), signal);
+  while (read(pipeFds[0], buffer, sizeof buffer) > 0) {
+  }
+  close(pipeFds[0]);
+  if (pid != nullptr) *pid = process.Pid();
+  return process.Wait();
+}
+
 class BatchReliabilityTest : public testing::Test {
  protected:
   void Expect(int childResult) {
@@ -150,19 +167,8 @@ TEST_F(BatchReliabilityTest, ASourceIsDeletedOnlyWhenItsNewFileWasWritten) {
 TEST_F(BatchReliabilityTest, ATerminationSignalStopsBetweenFilesAndReportsIt) {
   constexpr int kCount = 1000;
   for (int i = 0; i < kCount; ++i) WriteFile(dir_ / ("files/" + NameOf(i) + ".txt"), "a\r\nb\r\n");
-  int pipeFds[2];
-  ASSERT_EQ(pipe2(pipeFds, O_CLOEXEC), 0);
-  test::KalvoraProcess process(dir_.Path(), {"-batch", "files", "lb=lf", "verbose=1"}, pipeFds[1]);
-  close(pipeFds[1]);
-  ASSERT_GT(process.Pid(), 0);
-  // The first output means files are being converted; from then on the signal lands mid-run.
-  char buffer[4096];
-  ASSERT_GT(read(pipeFds[0], buffer, sizeof buffer), 0);
-  kill(process.Pid(), SIGTERM);
-  while (read(pipeFds[0], buffer, sizeof buffer) > 0) {
-  }
-  close(pipeFds[0]);
-  const test::KalvoraResult result = process.Wait();
+  const test::KalvoraResult result =
+      RunAndSignal(dir_.Path(), {"-batch", "files", "lb=lf", "verbose=1"}, SIGTERM);
 
   EXPECT_EQ(result.ExitStatus, 1) << result.Err;
   EXPECT_NE(result.Err.find("interrupted"), std::string::npos) << result.Err;
@@ -176,6 +182,58 @@ TEST_F(BatchReliabilityTest, ATerminationSignalStopsBetweenFilesAndReportsIt) {
   EXPECT_LT(converted, kCount);
   EXPECT_NE(result.Err.find(std::to_string(converted) + " of 1000 files converted"), std::string::npos)
       << result.Err;
+  EXPECT_FALSE(HasTemporaryFiles(dir_.Path()));
+}
+
+TEST_F(BatchReliabilityTest, AKilledRunLeavesNoPartialFileUnderAFinalName) {
+  constexpr int kCount = 1000;
+  for (int i = 0; i < kCount; ++i) WriteFile(dir_ / ("files/" + NameOf(i) + ".txt"), Original(i));
+  pid_t killed = 0;
+  const test::KalvoraResult result = RunAndSignal(
+      dir_.Path(), {"-batch", "files", "enc=utf-16le", "bom=no", "save-name=%name%-new", "verbose=1"},
+      SIGKILL, &killed);
+  EXPECT_EQ(result.ExitStatus, -1);
+  int written = 0;
+  for (int i = 0; i < kCount; ++i) {
+    const std::string target = dir_ / ("files/" + NameOf(i) + "-new.txt");
+    if (!std::filesystem::exists(target)) continue;
+    ASSERT_EQ(ReadFile(target), Utf16(Original(i))) << target;
+    ++written;
+  }
+  EXPECT_GT(written, 0);
+  // The killed run's temporary files go with the next run over the folder; one is made here, as the
+  // kill may have come between two files.
+  WriteFile(dir_ / ("files/.0001-new.txt.kvtmp-" + std::to_string(killed) + "-AbC123"), "part");
+  const test::KalvoraResult again = test::RunKalvora(
+      dir_.Path(), {"-batch", "files/0000.txt", "enc=utf-16le", "bom=no", "save-name=%name%-new"});
+  EXPECT_EQ(again.ExitStatus, 0) << again.Err;
+  EXPECT_FALSE(HasTemporaryFiles(dir_.Path()));
+}
+
+TEST_F(BatchReliabilityTest, SignalsInsideALargeFileRollItBackAndCleanUp) {
+  // Large enough that converting it takes a while; the signals come once its temporary file exists.
+  std::string original;
+  while (original.size() < (size_t{96} << 20))
+    original += "a line of the large file with some words in it\r\n";
+  WriteFile(dir_ / "large.txt", original);
+  test::KalvoraProcess process(dir_.Path(), {"-batch", "large.txt", "enc=utf-16le"});
+  ASSERT_GT(process.Pid(), 0);
+  const auto running = [&process] {
+    siginfo_t info{};
+    return waitid(P_PID, static_cast<id_t>(process.Pid()), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == 0;
+  };
+  while (!HasTemporaryFiles(dir_.Path()) && running()) usleep(1000);
+  kill(process.Pid(), SIGTERM);
+  kill(process.Pid(), SIGINT);  // while it cleans up
+  const test::KalvoraResult result = process.Wait();
+
+  EXPECT_EQ(result.ExitStatus, 1) << result.Err;
+  const std::string bytes = ReadFile(dir_ / "large.txt");
+  EXPECT_TRUE(bytes == original || bytes == Utf16(original)) << "neither old nor new content";
+  if (bytes == original) {
+    EXPECT_NE(result.Err.find("interrupted"), std::string::npos) << result.Err;
+  }
   EXPECT_FALSE(HasTemporaryFiles(dir_.Path()));
 }
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "core/app/ConversionRun.h"
 #include "tests/app/TemporaryFiles.h"
@@ -11,6 +14,7 @@
 namespace kalvora {
 namespace {
 
+using namespace std::string_literals;
 using test::FileExists;
 using test::NoTemporaryFilesIn;
 using test::ReadFile;
@@ -52,6 +56,51 @@ TEST_F(ConversionRunTest, ReplacedFilesWaitForTheGroupThenAllArrive) {
   EXPECT_EQ(ReadFile(dir_ / "a.txt"), "a\n");
   EXPECT_EQ(ReadFile(dir_ / "b.txt"), "b\n");
   EXPECT_EQ(opened_, TStrArray{dir_ / "b.txt"});
+  EXPECT_TRUE(NoTemporaryFilesIn(dir_.Path()));
+}
+
+TEST_F(ConversionRunTest, StatusesTellWhatHappenedToTheBytesAndNotesSayWhy) {
+  std::vector<std::string> notes;
+  run_.OnNote = [&notes](const TConversionJob& job, const std::string& note) {
+    notes.push_back(std::filesystem::path(job.Source).filename().string() + ": " + note);
+  };
+  WriteFile(dir_ / "changed.txt", "a\r\n");
+  WriteFile(dir_ / "same.txt", "a\n");
+  WriteFile(dir_ / "cut.txt",
+            "\xFF\xFE"
+            "a\0\n"s);
+  const auto sameBefore = std::filesystem::last_write_time(dir_ / "same.txt");
+  run_.Convert(Job(0, "changed.txt", "changed.txt"));
+  std::ofstream(dir_ / "changed.txt", std::ios::app) << "appended meanwhile\r\n";
+  run_.Convert(Job(1, "same.txt", "same.txt"));
+  run_.Convert(Job(2, "cut.txt", "cut.txt"));
+  run_.Flush();
+  EXPECT_EQ(done_, (std::vector<std::pair<TItemId, int32_t>>{
+                       {1, fsNotModified}, {2, fsProcessingFailed}, {0, fsLoadingFailed}}));
+  EXPECT_EQ(notes, (std::vector<std::string>{"cut.txt: ends inside a character",
+                                             "changed.txt: changed while converting; left as the other "
+                                             "process left it"}));
+  EXPECT_EQ(ReadFile(dir_ / "changed.txt"), "a\r\nappended meanwhile\r\n");
+  EXPECT_EQ(std::filesystem::last_write_time(dir_ / "same.txt"), sameBefore);
+  EXPECT_EQ(ReadFile(dir_ / "cut.txt"),
+            "\xFF\xFE"
+            "a\0\n"s);
+  EXPECT_TRUE(NoTemporaryFilesIn(dir_.Path()));
+}
+
+TEST_F(ConversionRunTest, AHardLinkedFileInAGroupKeepsItsLinks) {
+  WriteFile(dir_ / "a.txt", "a\r\n");
+  ASSERT_EQ(link((dir_ / "a.txt").c_str(), (dir_ / "b.txt").c_str()), 0);
+  const auto inode = [](const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+  };
+  const ino_t before = inode(dir_ / "a.txt");
+  run_.Convert(Job(0, "a.txt", "a.txt"));
+  run_.Flush();
+  EXPECT_EQ(done_, (std::vector<std::pair<TItemId, int32_t>>{{0, fsModified}}));
+  EXPECT_EQ(ReadFile(dir_ / "b.txt"), "a\n");
+  EXPECT_EQ(inode(dir_ / "a.txt"), before);
   EXPECT_TRUE(NoTemporaryFilesIn(dir_.Path()));
 }
 

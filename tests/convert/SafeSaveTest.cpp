@@ -4,6 +4,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -182,6 +183,102 @@ TEST(SafeSave, UnprivilegedUserCannotReplaceProtectedFiles) {
   }
 }
 
+TEST(SafeSave, AFileWithMoreLinksOrAnotherOwnerKeepsItsIdentity) {
+  struct Case {
+    const char* what;
+    bool secondLink;
+    bool otherOwner;  // saved by the user nobody, the file belongs to root
+  } cases[] = {
+      {"second hard link", true, false},
+      {"another user's writable file", false, true},
+      {"both", true, true},
+  };
+  for (const auto& c : cases) {
+    if (c.otherOwner && geteuid() != 0) continue;  // only root can make such a file
+    TempDir dir;
+    const std::string folder = dir / "f";
+    const std::string path = folder + "/t.txt";
+    WriteFile(path, "the old content");
+    if (c.secondLink) {
+      ASSERT_EQ(link(path.c_str(), (folder + "/other").c_str()), 0);
+    }
+    ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
+    ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(path.c_str(), 0646), 0);
+    const struct stat before = StatOf(path);
+
+    const auto save = [&] { return static_cast<int>(SaveBytesToFile(path, "new")); };
+    const int rc = c.otherOwner ? test::RunUnprivileged(save) : save();
+    if (rc == test::kChildCannotSwitchUser) GTEST_SKIP() << "cannot switch to the user nobody";
+    EXPECT_EQ(rc, static_cast<int>(TSaveResult::Ok)) << c.what;
+    EXPECT_EQ(ReadFile(path), "new") << c.what;
+    if (c.secondLink) {
+      EXPECT_EQ(ReadFile(folder + "/other"), "new") << c.what;
+    }
+    const struct stat after = StatOf(path);
+    EXPECT_EQ(after.st_ino, before.st_ino) << c.what;
+    EXPECT_EQ(after.st_nlink, before.st_nlink) << c.what;
+    EXPECT_EQ(after.st_uid, before.st_uid) << c.what;
+    EXPECT_EQ(after.st_gid, before.st_gid) << c.what;
+    EXPECT_EQ(after.st_mode, before.st_mode) << c.what;
+    EXPECT_EQ(TempFilesBelow(dir.Path()), std::vector<std::string>{}) << c.what;
+  }
+}
+
+TEST(SafeSave, ACopyOverALinkedFileThatFailsKeepsTheCompleteContentBeside) {
+  TempDir dir;
+  const std::string mountPoint = dir / "small";
+  fs::create_directory(mountPoint);
+  const std::string path = mountPoint + "/t.txt";
+  const std::string content(40 << 10, 'n');
+  enum { kPassed, kCommitted, kNoCopyKept, kCopyWrong, kIdentityLost };
+  const int rc = test::RunInChild([&] {
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k") != 0)
+      return kChildSkip;
+    WriteFile(path, std::string(8 << 10, 'o'));
+    if (link(path.c_str(), (mountPoint + "/other").c_str()) != 0) return kChildSkip;
+    const struct stat before = StatOf(path);
+    // Room for the new content beside the old one, not for the old file grown to it.
+    TSafeSaveFile file;
+    if (file.Prepare(path) != TSaveResult::Ok || file.Write(content) != TSaveResult::Ok) return kChildSkip;
+    if (file.Commit(TSaveSync::Each) == TSaveResult::Ok) return int{kCommitted};
+    if (file.KeptCopy().empty() || !fs::exists(file.KeptCopy())) return int{kNoCopyKept};
+    if (ReadFile(file.KeptCopy()) != content) return int{kCopyWrong};
+    return StatOf(path).st_ino == before.st_ino ? int{kPassed} : int{kIdentityLost};
+  });
+  if (rc == kChildSkip) GTEST_SKIP() << "no permission to mount a file system in a private namespace";
+  EXPECT_EQ(rc, kPassed) << "1 committed, 2 no copy kept, 3 copy wrong, 4 the file lost its identity";
+}
+
+TEST(SafeSave, StaleTemporaryFilesOfEndedProcessesAreRemoved) {
+  // A process id that names no process any more: a child that has ended and been waited for.
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  ASSERT_GT(child, 0);
+  ASSERT_EQ(waitpid(child, nullptr, 0), child);
+  const std::string dead = std::to_string(child);
+  const std::string alive = std::to_string(getpid());
+  const struct {
+    std::string name;
+    bool removed;
+  } cases[] = {
+      {".a.txt.kvtmp-" + dead + "-AbC123", true},
+      {".a.txt.kvtmp-" + alive + "-AbC123", false},
+      {".a.txt.kvtmp-1-AbC123", false},              // a running process
+      {".a.txt.kvtmp-" + dead + "-AbC12", false},    // not the pattern
+      {".a.txt.kvtmp-AbC123", false},                // no process id
+      {"a.txt.kvtmp-" + dead + "-AbC123", false},    // not hidden
+      {".a.txt.kvtmp-" + dead + "x-AbC123", false},  // not a number
+  };
+  TempDir dir;
+  for (const auto& c : cases) WriteFile(dir / c.name, "x");
+  fs::create_directory(dir / (".d.kvtmp-" + dead + "-AbC123"));
+  RemoveStaleTemporaryFiles(dir.Path());
+  for (const auto& c : cases) EXPECT_EQ(fs::exists(dir / c.name), !c.removed) << c.name;
+  EXPECT_TRUE(fs::is_directory(dir / (".d.kvtmp-" + dead + "-AbC123")));
+}
+
 TEST(SafeSave, FullFileSystemFailsAndKeepsTheOldFile) {
   TempDir dir;
   const std::string mountPoint = dir / "small";
@@ -240,6 +337,8 @@ TEST(SafeSave, ANewFileThatIsNotCompletedLeavesNothingBehind) {
       TSafeSaveFile file;
       if (file.Prepare(path) != TSaveResult::Ok || file.ReplacesExisting()) return 1;
       if (file.Write("first part ") != TSaveResult::Ok) return 2;
+      // Until the commit the final name holds nothing a kill could leave half written.
+      if (fs::exists(path)) return 6;
       switch (c.how) {
         case kSizeLimitHalfWay: {
           const rlimit limit{4096, 4096};

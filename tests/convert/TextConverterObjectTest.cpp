@@ -1,8 +1,12 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "core/engine/TextCodecs.h"
 #include "core/engine/TextConverterObjects.h"
@@ -76,14 +80,14 @@ TEST(TextConverterObj, ConvertsFilesAsAsked) {
        "\xFF\xFE"
        "a\0"s,
        2},
-      {"UTF-8 with BOM, BOM no: 65002 always writes its mark",
+      {"UTF-8 with BOM, BOM no: 65002 always writes its mark, the bytes stay",
        "\xEF\xBB\xBF"
        "a",
        {.bom = 2},
        "\xEF\xBB\xBF"
        "a",
-       1},
-      {"ASCII, BOM yes: ASCII never writes a mark", "abc", {.bom = 1}, "abc", 1},
+       2},
+      {"ASCII, BOM yes: ASCII never writes a mark, the bytes stay", "abc", {.bom = 1}, "abc", 2},
       {"ASCII as UTF-8, BOM choice 0 means yes",
        "abc",
        {.cpWrite = cpUTF8, .bom = 0},
@@ -94,8 +98,8 @@ TEST(TextConverterObj, ConvertsFilesAsAsked) {
        "a\x80",
        {.cpRead = cpUTF8},
        "a?",
-       2},
-      {"one byte C3 detects as ASCII and reads as Latin-1", "\xC3", {}, "?", 2},
+       1},
+      {"one byte C3 detects as ASCII and reads as Latin-1", "\xC3", {}, "?", 1},
       {"CR LF to LF", "a\r\nb\r\n", {.lbWrite = lbLF}, "a\nb\n", 1},
       {"LF asked for a file in LF", "a\nb", {.lbWrite = lbLF}, "a\nb", 2},
       {"mixed text: only CR LF pairs change", "a\r\nb\nc", {.lbWrite = lbCR}, "a\rb\nc", 1},
@@ -228,13 +232,22 @@ TEST(TextConverterObj, ReadsAndWritesWhatTheCodecsGive) {
       DecodeBytes(source, readAs, decoded);
       EXPECT_EQ(converter.OriginalText(), decoded) << row;
       converter.CodePageWrite = codePage;
+      // A source that ends inside a UTF-16 or UTF-32 unit is not saved (marks are whole units).
+      const size_t unit = readAs == cpUTF16LE || readAs == cpUTF16BE   ? 2
+                          : readAs == cpUTF32LE || readAs == cpUTF32BE ? 4
+                                                                       : 1;
+      const bool cutOff = source.size() % unit != 0;
       for (const bool bom : {true, false}) {
         converter.CodePageWriteBOM = bom ? 1 : 2;
         std::filesystem::remove(dir / "out");  // a new file each time: no sync needed
-        EXPECT_EQ(converter.SaveToFile(dir / "out"), 1) << row;
         std::string encoded;
         EncodeText(decoded, writeAs, bom, encoded);
-        EXPECT_EQ(ReadFile(dir / "out"), encoded) << row << ", BOM " << bom;
+        EXPECT_EQ(converter.SaveToFile(dir / "out"), cutOff ? 8 : encoded == source ? 2 : 1) << row;
+        if (cutOff) {
+          EXPECT_FALSE(FileExists(dir / "out")) << row;
+        } else {
+          EXPECT_EQ(ReadFile(dir / "out"), encoded) << row << ", BOM " << bom;
+        }
       }
     }
   }
@@ -312,13 +325,165 @@ TEST(TextConverterObj, SaveOnlyIfChangedSkipsUnchangedTexts) {
   ASSERT_TRUE(converter.LoadFromFile(dir / "in"));
   EXPECT_EQ(converter.SaveToFile(dir / "unchanged"), 2);
   EXPECT_FALSE(FileExists(dir / "unchanged"));
-  converter.CodePageWriteBOM = 2;  // forced
-  EXPECT_EQ(converter.SaveToFile(dir / "forced"), 1);
+  converter.CodePageWriteBOM = 2;  // forced: written, but the bytes are the same
+  EXPECT_EQ(converter.SaveToFile(dir / "forced"), 2);
   EXPECT_EQ(ReadFile(dir / "forced"), "a\nb");
   converter.CodePageWriteBOM = 3;
   converter.LineBreakWrite = lbCR;
   EXPECT_EQ(converter.SaveToFile(dir / "changed"), 1);
   EXPECT_EQ(ReadFile(dir / "changed"), "a\rb");
+}
+
+TEST(TextConverterObj, AFileSavedOverItselfWithItsOwnBytesIsNotWritten) {
+  struct Case {
+    const char* what;
+    std::string source;
+    uint32_t codePageWrite;
+    uint32_t lineBreakWrite;
+    int32_t result;
+    std::string after;
+  } cases[] = {
+      {"kept as it is", "a\r\nb\r\n", cpKeep, lbKeep, 2, "a\r\nb\r\n"},
+      {"the encoding it has, asked for", "caf\xC3\xA9\n", cpUTF8, lbLF, 2, "caf\xC3\xA9\n"},
+      {"UTF-16 written as UTF-16",
+       "\xFF\xFE"
+       "a\0\n\0"s,
+       cpUTF16LE, lbLF, 2,
+       "\xFF\xFE"
+       "a\0\n\0"s},
+      {"line breaks change", "a\r\nb\r\n", cpKeep, lbLF, 1, "a\nb\n"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    const std::string path = dir / "in";
+    WriteFile(path, c.source);
+    const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), old, 0), 0);
+    struct stat before {};
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+    TTextConverterObj converter;
+    converter.CodePageWrite = c.codePageWrite;
+    converter.LineBreakWrite = c.lineBreakWrite;
+    converter.CodePageWriteBOM = 3;
+    ASSERT_TRUE(converter.LoadFromFile(path)) << c.what;
+    EXPECT_EQ(converter.SaveToFile(path), c.result) << c.what;
+    EXPECT_EQ(ReadFile(path), c.after) << c.what;
+    struct stat after {};
+    ASSERT_EQ(stat(path.c_str(), &after), 0);
+    const bool untouched = after.st_ino == before.st_ino && after.st_mtime == before.st_mtime;
+    EXPECT_EQ(untouched, c.result == 2) << c.what;
+  }
+}
+
+TEST(TextConverterObj, AUtf16OrUtf32SourceCutInsideAUnitFails) {
+  struct Case {
+    const char* what;
+    std::string source;
+    uint32_t codePageRead;
+  } cases[] = {
+      {"UTF-16LE with mark, one byte more",
+       "\xFF\xFE"
+       "a\0b\0c"s,
+       cpAutoDetect},
+      {"UTF-16BE read as such", "\0a\0"s, cpUTF16BE},
+      {"UTF-32LE, two bytes short", "a\0\0\0b\0"s, cpUTF32LE},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    WriteFile(dir / "in", c.source);
+    TTextConverterObj converter;
+    converter.CodePageRead = c.codePageRead;
+    converter.CodePageWrite = cpUTF8;
+    ASSERT_TRUE(converter.LoadFromFile(dir / "in")) << c.what;
+    EXPECT_EQ(converter.SaveToFile(dir / "in"), 8) << c.what;
+    EXPECT_EQ(ReadFile(dir / "in"), c.source) << c.what;
+  }
+}
+
+TEST(TextConverterObj, AStopRequestAbandonsTheSave) {
+  struct Case {
+    const char* what;
+    uint32_t codePageWrite;
+    uint32_t lineBreakWrite;
+  } cases[] = {
+      {"written as it is", cpKeep, lbKeep},
+      {"line breaks converted in pieces", cpKeep, lbLF},
+      {"encoded in pieces", cpUTF16LE, lbKeep},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    WriteFile(dir / "in", "a\r\nb\r\n");
+    std::atomic<bool> stop{true};
+    TTextConverterObj converter;
+    converter.Stop = &stop;
+    converter.CodePageWrite = c.codePageWrite;
+    converter.LineBreakWrite = c.lineBreakWrite;
+    ASSERT_TRUE(converter.LoadFromFile(dir / "in")) << c.what;
+    for (const char* target : {"in", "new"})
+      EXPECT_EQ(converter.SaveToFile(dir / target), stfStopped) << c.what;
+    EXPECT_EQ(ReadFile(dir / "in"), "a\r\nb\r\n") << c.what;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1) << c.what;
+    stop = false;
+    EXPECT_NE(converter.SaveToFile(dir / "new"), stfStopped) << c.what;
+    EXPECT_TRUE(FileExists(dir / "new")) << c.what;
+  }
+}
+
+// Another process changes the source after it was loaded, or after its new content was written but
+// before the rename; the save fails and the source stays as that process left it.
+TEST(TextConverterObj, ASourceChangedWhileItIsConvertedIsNotWrittenOver) {
+  enum TWhen { kAfterLoad, kBeforeRename };
+  const std::string small = "a\r\nb\r\n";
+  std::string large;  // mapped
+  while (large.size() < (size_t{2} << 20)) large += "a line\r\n";
+  const struct {
+    const char* what;
+    const std::string& old;
+    std::function<void(const std::string&)> change;
+  } changes[] = {
+      {"appended", small, [](const std::string& path) { std::ofstream(path, std::ios::app) << "more\r\n"; }},
+      {"cut", small, [](const std::string& path) { std::filesystem::resize_file(path, 2); }},
+      {"rewritten with as many bytes", small, [](const std::string& path) { WriteFile(path, "x\r\ny\r\n"); }},
+      {"replaced by another file", small,
+       [](const std::string& path) {
+         WriteFile(path + ".other", "other\n");
+         std::filesystem::rename(path + ".other", path);
+       }},
+      {"mapped and cut", large, [](const std::string& path) { std::filesystem::resize_file(path, 4096); }},
+  };
+  for (const auto& c : changes) {
+    for (const TWhen when : {kAfterLoad, kBeforeRename}) {
+      for (const char* target : {"in", "new"}) {
+        const std::string row = std::string(c.what) +
+                                (when == kAfterLoad ? " after loading" : " before the rename") + ", target " +
+                                target;
+        TempDir dir;
+        const std::string path = dir / "in";
+        WriteFile(path, c.old);
+        // An old date, so that a rewrite shows even within the clock's granularity.
+        const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), old, 0), 0);
+        TTextConverterObj converter;
+        converter.LineBreakWrite = lbLF;
+        ASSERT_TRUE(converter.LoadFromFile(path)) << row;
+        if (when == kAfterLoad) {
+          c.change(path);
+          const std::string changed = ReadFile(path);
+          EXPECT_EQ(converter.SaveToFile(dir / target), 7) << row;
+          EXPECT_EQ(ReadFile(path), changed) << row;
+        } else {
+          TSafeSaveFile file;
+          ASSERT_EQ(converter.WriteToFile(dir / target, file), 1) << row;
+          c.change(path);
+          const std::string changed = ReadFile(path);
+          EXPECT_EQ(file.Commit(TSaveSync::Each), TSaveResult::SourceChanged) << row;
+          EXPECT_EQ(ReadFile(path), changed) << row;
+        }
+        EXPECT_FALSE(FileExists(dir / "new")) << row;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1) << row;
+      }
+    }
+  }
 }
 
 TEST(TextConverterObj, RepresentationSplitsAtReadAndJoinsWithWriteCharacters) {
@@ -425,7 +590,7 @@ TEST(TextConverterObj, DecodesInPiecesWhatTheWholeSourceGives) {
             converter.LineBreakWrite = lineBreak;
             ASSERT_TRUE(converter.LoadFromFile(dir / "in")) << row;
             std::filesystem::remove(dir / "out");
-            EXPECT_EQ(converter.SaveToFile(dir / "out"), 1) << row;
+            EXPECT_EQ(converter.SaveToFile(dir / "out"), expected == bytes ? 2 : 1) << row;
             EXPECT_EQ(converter.DetectedLineBreak(), found) << row;
             EXPECT_TRUE(ReadFile(dir / "out") == expected) << row;
             EXPECT_TRUE(converter.OriginalText() == decoded) << row;
