@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "core/filelist/FileList.h"
 #include "core/common/UiDispatcher.h"
+#include "core/filelist/FileList.h"
 
 // Counts heap allocations, so the cell benchmark can show that a cell costs at most its own text.
 // The replacements pair malloc with free; GCC cannot see that through inlining.

@@ -32,7 +32,12 @@ void TBatchReport::Warning(std::string_view text) {
 
 void TBatchReport::FolderUnreadable(std::string_view folder, std::string_view reason) {
   folderUnreadable_ = true;
-  line_.assign(kProgram).append("warning: ").append(folder).append(": cannot be read (").append(reason).append(")");
+  line_.assign(kProgram)
+      .append("warning: ")
+      .append(folder)
+      .append(": cannot be read (")
+      .append(reason)
+      .append(")");
   Line(err_, line_);
 }
 

@@ -72,7 +72,8 @@ void TBatchRun::OnBatchProcess(const TStrArray& files, const TStrArray& folders,
   Convert(keyValues);
 }
 
-void TBatchRun::AddInput(const TStrArray& files, const TStrArray& folders, const TKeyValueArrayObj& keyValues) {
+void TBatchRun::AddInput(const TStrArray& files, const TStrArray& folders,
+                         const TKeyValueArrayObj& keyValues) {
   // Nothing shows dates or the readers' columns in a batch run.
   list_.OnFolderUnreadable = [this](const std::string& folder, int error) {
     report_.FolderUnreadable(folder, std::strerror(error));

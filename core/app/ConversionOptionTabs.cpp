@@ -25,10 +25,10 @@ void Require(const TSCAddResult& result) {
 void BuildConversionOptionTabs(TSettingsContainer& sc) {
   Require(sc.AddTab(kTxtLineBreaks, "linebreaks", scOpenModeDefault, false, scTabTypeDefault, false, false,
                     kTabLineBreaks));
-  Require(sc.AddLineBreakPicker(kTabLineBreaks, "import", false, kCtlLineBreakRead, kTxtReadAs, true, false, true,
-                                true, static_cast<int32_t>(lbAutoDetect)));
-  Require(sc.AddLineBreakPicker(kTabLineBreaks, "export", false, kCtlLineBreakWrite, kTxtSaveAs, false, true, true,
-                                true, static_cast<int32_t>(lbKeep)));
+  Require(sc.AddLineBreakPicker(kTabLineBreaks, "import", false, kCtlLineBreakRead, kTxtReadAs, true, false,
+                                true, true, static_cast<int32_t>(lbAutoDetect)));
+  Require(sc.AddLineBreakPicker(kTabLineBreaks, "export", false, kCtlLineBreakWrite, kTxtSaveAs, false, true,
+                                true, true, static_cast<int32_t>(lbKeep)));
   Require(sc.AddInfoText(kTabLineBreaks, kProgTxtLineBreakHelp, true));
   Require(sc.AddTab(kTxtEncoding, "encoding", scOpenModeDefault, false, scTabTypeDefault, false, false,
                     kTabEncoding));
@@ -46,7 +46,8 @@ void BuildConversionOptionTabs(TSettingsContainer& sc) {
 TConversionOptions ConversionOptionsOfTabs(const TSettingsContainer& sc) {
   TConversionOptions options;
   if (sc.IsTabActive(kTabLineBreaks)) {
-    options.ReadLineBreak = TLineBreak{static_cast<uint32_t>(sc.GetValueInt(kCtlLineBreakRead, lbAutoDetect))};
+    options.ReadLineBreak =
+        TLineBreak{static_cast<uint32_t>(sc.GetValueInt(kCtlLineBreakRead, lbAutoDetect))};
     options.WriteLineBreak = TLineBreak{static_cast<uint32_t>(sc.GetValueInt(kCtlLineBreakWrite, lbKeep))};
   }
   if (sc.IsTabActive(kTabEncoding)) {

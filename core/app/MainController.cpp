@@ -16,7 +16,8 @@ int32_t FitSplitterPosition(int32_t stored, int32_t windowWidth) {
   return std::min(position, windowWidth - kActionsPanelMinWidth - 40);
 }
 
-TMainController::TMainController(IUiDispatcher& dispatcher, TEnvironment environment, const TFileListLocale& locale)
+TMainController::TMainController(IUiDispatcher& dispatcher, TEnvironment environment,
+                                 const TFileListLocale& locale)
     : program_(std::move(environment)), list_(&dispatcher, locale), dispatcher_(dispatcher) {
   SetUpProgram(program_);
   SetUpFileList(list_);
@@ -53,12 +54,14 @@ TConvertCommand TMainController::ConvertCommand(int32_t selectedCount) const {
   if (selectedCount == 1) return {caAsk, 0, Txt(kTxtOneFileSelected)};
   std::string question = Txt(kTxtFilesSelected);
   const std::string count = std::to_string(selectedCount);
-  for (size_t at = question.find("<X>"); at != std::string::npos; at = question.find("<X>", at + count.size()))
+  for (size_t at = question.find("<X>"); at != std::string::npos;
+       at = question.find("<X>", at + count.size()))
     question.replace(at, 3, count);
   return {caAsk, 0, std::move(question)};
 }
 
-bool TMainController::StartRun(bool showProgress, bool onlySelected, const std::unordered_set<TItemId>& selected) {
+bool TMainController::StartRun(bool showProgress, bool onlySelected,
+                               const std::unordered_set<TItemId>& selected) {
   if (RunActive()) return false;
   TPlanRequest request;
   request.Options = Options();

@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "core/common/SafeSave.h"
+#include "core/common/TextRules.h"
 #include "core/engine/EncodingCatalogue.h"
 #include "core/engine/LineBreaks.h"
 #include "core/engine/TextCodecs.h"
-#include "core/common/TextRules.h"
 
 namespace kalvora {
 namespace {

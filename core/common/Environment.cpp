@@ -1,5 +1,4 @@
 #include "core/common/Environment.h"
-#include "core/common/TextRules.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -7,6 +6,8 @@
 #include <cstdlib>
 #include <utility>
 #include <vector>
+
+#include "core/common/TextRules.h"
 
 namespace kalvora {
 

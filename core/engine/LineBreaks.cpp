@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstring>
 
-#include "core/engine/ByteScan.h"
 #include "core/common/TextRules.h"
+#include "core/engine/ByteScan.h"
 
 namespace kalvora {
 namespace {
@@ -272,7 +272,8 @@ uint32_t GetLineBreakFromName(std::string_view name) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
   std::string_view form = key;
-  if (const size_t dash = form.find(" - "); dash != std::string_view::npos) form = TrimControls(form.substr(0, dash));
+  if (const size_t dash = form.find(" - "); dash != std::string_view::npos)
+    form = TrimControls(form.substr(0, dash));
   for (const auto& known : kForms) {
     if (known.Form == form) return known.LineBreak;
   }

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <charconv>
 
+#include "core/base/DocINI.h"
 #include "core/common/TextSplit.h"
 #include "core/filelist/FileList.h"
-#include "core/base/DocINI.h"
 
 namespace kalvora {
 

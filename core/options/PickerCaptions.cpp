@@ -1,13 +1,12 @@
 #include "core/options/PickerCaptions.h"
 
+#include "core/base/TextNumbers.h"
+#include "core/base/TextTable.h"
 #include "core/engine/EncodingCatalogue.h"
 #include "core/engine/LineBreaks.h"
-#include "core/base/TextTable.h"
-#include "core/base/TextNumbers.h"
 
 namespace kalvora {
 namespace {
-
 
 // "WINDOWS-1252 (Western European)" is shown as "WIN-1252 (Western European)".
 void ShortenWindows(std::string& text) {

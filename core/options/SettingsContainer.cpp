@@ -3,16 +3,15 @@
 #include <charconv>
 #include <optional>
 
-#include "core/engine/EncodingCatalogue.h"
-#include "core/engine/LineBreaks.h"
 #include "core/base/DocINI.h"
+#include "core/base/TextNumbers.h"
 #include "core/base/TextTable.h"
 #include "core/common/TextRules.h"
-#include "core/base/TextNumbers.h"
+#include "core/engine/EncodingCatalogue.h"
+#include "core/engine/LineBreaks.h"
 
 namespace kalvora {
 namespace {
-
 
 const TSettingsContainerChoiceItem* FindItem(const TSettingsContainerControl& control, int32_t value) {
   for (const auto& item : control.Items)

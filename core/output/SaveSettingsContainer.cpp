@@ -6,8 +6,8 @@
 
 #include "core/base/DocINI.h"
 #include "core/base/Languages.h"
-#include "core/base/TextTable.h"
 #include "core/base/TextNumbers.h"
+#include "core/base/TextTable.h"
 #include "core/common/Folders.h"
 #include "core/common/TextRules.h"
 

@@ -133,7 +133,9 @@ class TSaveSettingsContainer final : public ISettingsSections {
   // The options whose controls are shown go back to their defaults; the patterns stay.
   void ResetOptions();
   void SaveSettings(TDocINI& doc, std::string_view section) const;
-  void SaveSettings(TDocINI& doc, std::string_view section, bool) const override { SaveSettings(doc, section); }
+  void SaveSettings(TDocINI& doc, std::string_view section, bool) const override {
+    SaveSettings(doc, section);
+  }
   // Present keys only, and flags only when "0" or "1"; the patterns are then shown in the current
   // language.
   void LoadSettings(const TDocINI& doc, std::string_view section) override;

@@ -7,9 +7,9 @@
 
 #include <cstring>
 
-#include "core/common/TextSplit.h"
-#include "core/base/TextTable.h"
 #include "core/base/TextNumbers.h"
+#include "core/base/TextTable.h"
+#include "core/common/TextSplit.h"
 
 namespace kalvora {
 

@@ -122,7 +122,9 @@ TEST_F(MainControllerTest, InactiveTabsGiveDetectAndKeep) {
   for (const Case& c :
        {Case{false, false, {}},
         Case{true, false, {TEncoding::Detect, TEncoding::Keep, TBomPolicy::Keep, TLineBreak::Detect, lf}},
-        Case{false, true, {TEncoding::Detect, TEncoding{1200}, TBomPolicy::Omit, TLineBreak::Detect, TLineBreak::Keep}}}) {
+        Case{false,
+             true,
+             {TEncoding::Detect, TEncoding{1200}, TBomPolicy::Omit, TLineBreak::Detect, TLineBreak::Keep}}}) {
     core_.OptionTabs().SetTabActive(kTabLineBreaks, c.lineBreaks);
     core_.OptionTabs().SetTabActive(kTabEncoding, c.encoding);
     EXPECT_EQ(core_.Options(), c.expected) << c.lineBreaks << c.encoding;
@@ -172,7 +174,8 @@ TEST_F(MainControllerTest, ADeclinedOverwriteKeepsTheTargetAndCancelStopsTheRun)
     if (++asked == 2) core_.CancelRun();
   };
   Run(true, false);
-  EXPECT_EQ(Statuses(), (std::vector<int32_t>{fsModified, fsTargetExists, fsModified, fsTargetExists, fsNew}));
+  EXPECT_EQ(Statuses(),
+            (std::vector<int32_t>{fsModified, fsTargetExists, fsModified, fsTargetExists, fsNew}));
   EXPECT_FALSE(FileExists(dir_ / "5-out.txt"));
   EXPECT_EQ(ReadFile(dir_ / "2-out.txt"), "mine");
 }

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "core/common/TextSplit.h"
 #include "core/base/DocINI.h"
+#include "core/common/TextSplit.h"
 #include "tests/support/TempDir.h"
 
 namespace kalvora {

@@ -1,7 +1,6 @@
-#include "core/common/KeyValueArray.h"
-
 #include <gtest/gtest.h>
 
+#include "core/common/KeyValueArray.h"
 #include "core/common/TextSplit.h"
 
 namespace kalvora {

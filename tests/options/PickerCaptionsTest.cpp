@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "core/base/Languages.h"
 #include "core/engine/EncodingCatalogue.h"
 #include "core/engine/LineBreaks.h"
 #include "core/options/PickerCaptions.h"
-#include "core/base/Languages.h"
 
 namespace kalvora {
 namespace {
