@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchTree.h"
 #include "core/common/UiDispatcher.h"
 #include "core/filelist/FileList.h"
 
@@ -48,8 +49,6 @@ namespace fs = std::filesystem;
 using kalvora::TFileList;
 using kalvora::TStrArray;
 
-constexpr int kFolders = 1000;
-constexpr int kFilesPerFolder = 100;
 constexpr int kReaderFiles = 20000;
 
 std::string treeRoot;
@@ -57,22 +56,9 @@ TStrArray allPaths;
 
 const kalvora::TFileListLocale kLocale{"dd.mm.yyyy", {",", "."}, "/"};
 
-void MakeTree(const std::string& root) {
-  for (int folder = 0; folder < kFolders; ++folder) {
-    const fs::path dir = fs::path(root) / ("folder" + std::to_string(folder));
-    fs::create_directories(dir);
-    for (int file = 0; file < kFilesPerFolder; ++file) {
-      // Sizes and contents vary so sorting and reading have something to do.
-      std::ofstream(dir / ("file" + std::to_string((file * 7919) % kFilesPerFolder) + ".txt"))
-          << std::string(static_cast<size_t>(40 + (folder * 31 + file * 17) % 400), 'a' + file % 26) << "\r\n"
-          << "line two with some words.\r\n";
-    }
-  }
-}
-
 void ListPaths() {
-  for (int folder = 0; folder < kFolders; ++folder)
-    for (int file = 0; file < kFilesPerFolder; ++file)
+  for (int folder = 0; folder < kalvora::bench::kFolders; ++folder)
+    for (int file = 0; file < kalvora::bench::kFilesPerFolder; ++file)
       allPaths.push_back(treeRoot + "/folder" + std::to_string(folder) + "/file" + std::to_string(file) +
                          ".txt");
 }
@@ -237,7 +223,7 @@ int main(int argc, char** argv) {
       kept && *kept
           ? kept
           : (fs::temp_directory_path() / ("kalvora-filelist-bench-" + std::to_string(getpid()))).string();
-  if (!fs::exists(fs::path(treeRoot) / "folder0")) MakeTree(treeRoot);
+  if (!fs::exists(fs::path(treeRoot) / "folder0")) kalvora::bench::MakeTree(treeRoot);
   ListPaths();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -24,6 +24,7 @@
 #include <string>
 #include <thread>
 
+#include "bench/BenchTree.h"
 #include "core/common/UiDispatcher.h"
 #include "core/filelist/FileList.h"
 
@@ -33,21 +34,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using kalvora::TFileList;
 
-constexpr int kFolders = 1000;
-constexpr int kFilesPerFolder = 100;
 const kalvora::TFileListLocale kLocale{"dd.mm.yyyy", {",", "."}, "/"};
-
-void MakeTree(const std::string& root) {
-  for (int folder = 0; folder < kFolders; ++folder) {
-    const fs::path dir = fs::path(root) / ("folder" + std::to_string(folder));
-    fs::create_directories(dir);
-    for (int file = 0; file < kFilesPerFolder; ++file) {
-      std::ofstream(dir / ("file" + std::to_string((file * 7919) % kFilesPerFolder) + ".txt"))
-          << std::string(static_cast<size_t>(40 + (folder * 31 + file * 17) % 400), 'a' + file % 26) << "\r\n"
-          << "line two with some words.\r\n";
-    }
-  }
-}
 
 double Ms(Clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
@@ -142,7 +129,7 @@ int main() {
       kept && *kept
           ? kept
           : (fs::temp_directory_path() / ("kalvora-search-gap-" + std::to_string(getpid()))).string();
-  if (!fs::exists(fs::path(root) / "folder0")) MakeTree(root);
+  if (!fs::exists(fs::path(root) / "folder0")) kalvora::bench::MakeTree(root);
 
   kalvora::TStrArray syncPaths;
   {
