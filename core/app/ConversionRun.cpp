@@ -40,12 +40,7 @@ struct TFileSystems {
 // The text-file test (IsBinaryFile) on the file the converter loaded last, without reading it again.
 // scratch is reused for the decoded text.
 bool LoadedFileIsBinary(const TTextConverterObj& converter, std::string& scratch) {
-  const std::string_view bytes = converter.SourceBytes();
-  const uint32_t codePage = converter.DetectedCodePage();
-  // Decoding ASCII and UTF-8 changes no byte that could be a control character.
-  if (codePage == cpASCII || codePage == cpUTF8 || codePage == cpUTF8BOM) return IsBinaryText(bytes);
-  DecodeBytes(bytes, codePage, scratch);
-  return IsBinaryText(scratch);
+  return IsBinaryContent(converter.SourceBytes(), converter.DetectedCodePage(), scratch);
 }
 
 constexpr const char* kChangedMeanwhile = "changed while converting; left as the other process left it";

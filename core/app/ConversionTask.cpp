@@ -123,8 +123,7 @@ class TConversionTask::TWorker {
   void Convert(const TConversionJob& job, bool ask) {
     if (job.Target.empty()) return Status(job, fsInvalidTargetName);
     if (!job.Refusal.empty()) return Status(job, fsTargetExists);
-    if (job.CreateTargetFolder && !EnsureFolder(FolderOf(job.Target)))
-      return Status(job, fsInvalidTargetName);
+    if (job.CreateTargetFolder && !EnsureTargetFolder(job.Target)) return Status(job, fsInvalidTargetName);
     if (ask) {
       // The facts first: a missing source is reported before any question.
       if (!Exists(job.Source)) return Status(job, fsSourceNotFound);
@@ -135,6 +134,16 @@ class TConversionTask::TWorker {
     run_.Convert(job);
     // A group was stored: its statuses are news worth posting at once.
     if (run_.PendingCount() < pending) events_.Flush();
+  }
+
+  // Files of a run mostly share their folder: it is made or checked once for a row of them (a
+  // folder removed meanwhile is made again by the save itself).
+  bool EnsureTargetFolder(const std::string& target) {
+    std::string folder = FolderOf(target);
+    if (folder == ensuredFolder_) return true;
+    if (!EnsureFolder(folder)) return false;
+    ensuredFolder_ = std::move(folder);
+    return true;
   }
 
   void Plan(const TConversionJob& job) {
@@ -152,6 +161,7 @@ class TConversionTask::TWorker {
   const std::atomic<bool>& cancel_;
   bool paced_;
   TBatchPoster<TEvent> events_;
+  std::string ensuredFolder_;
   TTextConverterObj converter_;
   TConversionRun run_;  // uses the converter and the events, so it goes first
 };

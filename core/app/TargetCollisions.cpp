@@ -17,33 +17,51 @@ std::string DeviceAndInode(const struct stat& st) {
   return "@" + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
 }
 
-}  // namespace
-
-std::string FileIdentityOf(const std::string& path) {
+// Paths of the list are absolute and normal already; only others pay for making them so.
+std::string NormalPath(const std::string& path) {
+  const bool normal = !path.empty() && path.front() == '/' && path.find("//") == std::string::npos &&
+                      path.find("/./") == std::string::npos && path.find("/../") == std::string::npos &&
+                      !path.ends_with("/.") && !path.ends_with("/..");
+  if (normal) return path;
   std::error_code ec;
-  std::string normal = std::filesystem::absolute(std::filesystem::path(path), ec).lexically_normal().string();
-  if (ec) normal = path;
+  std::string made = std::filesystem::absolute(std::filesystem::path(path), ec).lexically_normal().string();
+  return ec ? path : made;
+}
+
+// A file that does not exist yet is named by its folder's identity and its name; the files of a
+// run mostly share their folders, so each folder is looked at once.
+std::string IdentityOf(const std::string& path, std::unordered_map<std::string, std::string>& folders) {
+  const std::string normal = NormalPath(path);
   struct stat st {};
   if (stat(normal.c_str(), &st) == 0) return DeviceAndInode(st);
   const std::string folder = FolderOf(normal);
-  if (stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-    return DeviceAndInode(st) + "/" + std::string(FileNameOf(normal));
-  return normal;
+  auto [it, fresh] = folders.try_emplace(folder);
+  if (fresh) it->second = stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? DeviceAndInode(st) : "";
+  if (it->second.empty()) return normal;
+  return it->second + "/" + std::string(FileNameOf(normal));
+}
+
+}  // namespace
+
+std::string FileIdentityOf(const std::string& path) {
+  std::unordered_map<std::string, std::string> folders;
+  return IdentityOf(path, folders);
 }
 
 void MarkTargetCollisions(std::span<TConversionJob> jobs) {
+  std::unordered_map<std::string, std::string> folders;
   std::vector<std::string> sources;
   sources.reserve(jobs.size());
   std::unordered_map<std::string, size_t> jobOfSource;
   for (size_t i = 0; i < jobs.size(); ++i) {
-    sources.push_back(FileIdentityOf(jobs[i].Source));
+    sources.push_back(IdentityOf(jobs[i].Source, folders));
     jobOfSource.emplace(sources.back(), i);
   }
   std::unordered_map<std::string, size_t> claimed;
   for (size_t i = 0; i < jobs.size(); ++i) {
     TConversionJob& job = jobs[i];
     if (job.Target.empty() || !job.Refusal.empty()) continue;
-    const std::string target = job.Target == job.Source ? sources[i] : FileIdentityOf(job.Target);
+    const std::string target = job.Target == job.Source ? sources[i] : IdentityOf(job.Target, folders);
     if (target != sources[i] && jobOfSource.contains(target)) {
       job.Refusal = kTargetIsAnotherSource;
     } else if (!claimed.emplace(target, i).second) {

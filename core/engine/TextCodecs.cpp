@@ -119,6 +119,58 @@ std::string LoadTextFromFileAutoDetect(const std::string& path) {
   return text;
 }
 
+namespace {
+
+bool IsBinaryControl(uint32_t unit) {
+  return unit < 0x20 && !(unit >= 9 && unit <= 13) && unit != 0x15 && unit != 0x1A;
+}
+
+// A character below U+0020 is a unit below 0x20 in UTF-16 and UTF-32 (surrogates and the mark
+// never are), so the units tell without decoding the text.
+template <size_t kUnit>
+bool HasBinaryUnit(std::string_view bytes, bool bigEndian) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  for (size_t i = 0; i + kUnit <= bytes.size(); i += kUnit) {
+    // Most units have a high byte: one look rules them out.
+    if (p[i + (bigEndian ? kUnit - 1 : 0)] >= 0x20) continue;
+    uint32_t unit = 0;
+    for (size_t b = 0; b < kUnit; ++b) unit |= uint32_t{p[i + b]} << (8 * (bigEndian ? kUnit - 1 - b : b));
+    if (IsBinaryControl(unit)) return true;
+  }
+  return false;
+}
+
+bool KeepsControlBytes(uint32_t codePage) {
+  switch (codePage) {
+    case cpASCII:
+    case cpANSI:
+    case cpUTF8:
+    case cpUTF8BOM:
+    case cpWin1250:
+    case cpWin1251:
+    case cpWin1252:
+    case cpWin1253:
+    case cpISO88591:
+    case cpISO88592:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+bool IsBinaryContent(std::string_view bytes, uint32_t codePage, std::string& scratch) {
+  // These decode a byte below 0x80 to itself and no other byte to a character below U+0020.
+  if (KeepsControlBytes(codePage)) return IsBinaryText(bytes);
+  if ((codePage == cpUTF16LE || codePage == cpUTF16BE) && bytes.size() % 2 == 0)
+    return HasBinaryUnit<2>(bytes, codePage == cpUTF16BE);
+  if ((codePage == cpUTF32LE || codePage == cpUTF32BE) && bytes.size() % 4 == 0)
+    return HasBinaryUnit<4>(bytes, codePage == cpUTF32BE);
+  DecodeBytes(bytes, codePage, scratch);
+  return IsBinaryText(scratch);
+}
+
 bool IsBinaryFile(const std::string& path) {
   TFileBytes file;
   if (file.Open(path) != TFileAccess::Ok) return false;
@@ -130,9 +182,8 @@ bool IsBinaryFile(const std::string& path) {
     case cpUTF32LE:
     case cpUTF32BE:
     case cpUTF7: {
-      std::string text;
-      DecodeBytes(bytes, codePage, text);
-      return IsBinaryText(text);
+      std::string scratch;
+      return IsBinaryContent(bytes, codePage, scratch);
     }
     default:
       // Every other detected encoding keeps the bytes below 0x20 as they are and makes no new

@@ -15,6 +15,9 @@ namespace kalvora {
 
 // The whole content of a file (signature included) decoded as codePage; replaces out.
 void DecodeBytes(std::string_view bytes, uint32_t codePage, std::string& out);
+// IsBinaryText of the bytes decoded with codePage, without decoding where the bytes tell; scratch
+// is reused for a decoded copy where they do not.
+bool IsBinaryContent(std::string_view bytes, uint32_t codePage, std::string& scratch);
 // The bytes of a file holding text in codePage, with the byte order mark rule of that
 // identifier; replaces out.
 void EncodeText(std::string_view text, uint32_t codePage, bool writeBOM, std::string& out);

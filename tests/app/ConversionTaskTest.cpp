@@ -206,7 +206,7 @@ long DataBytes() {
 }
 
 TEST_F(ConversionTaskTest, AFileThatExhaustsMemoryFailsAloneAndTheRunGoesOn) {
-  // The text-file test decodes a whole UTF-16 source: 48 MiB of "é" need 48 MiB of UTF-8, more
+  // The text-file test decodes a whole UTF-7 source: 48 MiB of text need 48 MiB of UTF-8, more
   // than a child process limited to 32 MiB of data beyond what it uses may have. The source itself
   // is mapped, which the data limit does not count.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -217,11 +217,9 @@ TEST_F(ConversionTaskTest, AFileThatExhaustsMemoryFailsAloneAndTheRunGoesOn) {
   constexpr size_t kNeed = size_t{48} << 20;
   {
     std::ofstream huge(dir_ / "huge.txt", std::ios::binary);
-    // 62 units of "é" and a CR LF: 128 bytes, after the byte order mark.
-    std::string block;
-    for (int i = 0; i < 62; ++i) block += std::string("\xe9\x00", 2);
-    block += std::string("\r\x00\n\x00", 4);
-    huge << "\xff\xfe";
+    // The UTF-7 signature, then lines of 128 bytes.
+    const std::string block = std::string(126, 'x') + "\r\n";
+    huge << "+/v8-";
     for (size_t i = 0; i < kNeed / 128; ++i) huge << block;
   }
   WriteFile(dir_ / "a.txt", "a\r\n");
