@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/base/TextNumbers.h"
 #include "core/base/TextTable.h"
 #include "core/common/Environment.h"
 #include "core/engine/EncodingDetection.h"
@@ -665,28 +666,28 @@ void TFileList::SetLanguage() {
     columns_.SetColumnCaption(columnType, 0, LanguageCaption(columnType));
   }
   TCellTexts& texts = format_.Texts;
-  std::string notFound = Txt(113);
+  std::string notFound = Txt(kTxtFileNotFound);
   std::erase(notFound, '.');
-  const std::string errorPrefix = Txt(7) + " - ";
-  texts.Status = {Txt(184),
-                  Txt(107),
-                  Txt(108),
-                  Txt(7),
+  const std::string errorPrefix = Txt(kTxtError) + " - ";
+  texts.Status = {Txt(kTxtNew),
+                  Txt(kTxtModified),
+                  Txt(kTxtNotModified),
+                  Txt(kTxtError),
                   errorPrefix + notFound,
-                  errorPrefix + Txt(109),
-                  errorPrefix + Txt(47),
-                  errorPrefix + Txt(110),
-                  errorPrefix + Txt(111),
-                  errorPrefix + Txt(114)};
-  texts.Yes = Txt(144);
-  texts.No = Txt(4);
+                  errorPrefix + Txt(kTxtInvalidFilename),
+                  errorPrefix + Txt(kTxtFileAlreadyExists),
+                  errorPrefix + Txt(kTxtLoadingFailed),
+                  errorPrefix + Txt(kTxtProcessingFailed),
+                  errorPrefix + Txt(kTxtSavingFailed)};
+  texts.Yes = Txt(kTxtYes);
+  texts.No = Txt(kTxtNo);
   for (int id = 0; id < kCategoryCount; ++id) texts.Categories[id] = FileTypeText(id);
-  extensionFilter_.StrAllFiles = Txt(104);
-  extensionFilter_.StrDocuments = Txt(98);
-  extensionFilter_.StrFiles = Txt(17);
-  extensionFilter_.StrFonts = Txt(106);
-  extensionFilter_.StrImages = Txt(99);
-  extensionFilter_.StrTextFiles = Txt(463);
+  extensionFilter_.StrAllFiles = Txt(kTxtAllFiles);
+  extensionFilter_.StrDocuments = Txt(kTxtDocuments);
+  extensionFilter_.StrFiles = Txt(kTxtFiles);
+  extensionFilter_.StrFonts = Txt(kTxtFonts);
+  extensionFilter_.StrImages = Txt(kTxtImages);
+  extensionFilter_.StrTextFiles = Txt(kTxtTextFiles);
   if (Listener) Listener->ColumnsChanged(false);
   RepaintAll();
 }
