@@ -1,6 +1,7 @@
 #include "core/app/BatchMode.h"
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <exception>
 #include <utility>
@@ -13,17 +14,20 @@ namespace kalvora {
 
 namespace {
 
-volatile std::sig_atomic_t interrupted = 0;
+// Any thread may take the signal (the conversion runs on a worker), so the flag is an atomic one;
+// a lock-free atomic is as safe in a signal handler as a sig_atomic_t.
+std::atomic<int> interrupted{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 
 void OnInterrupt(int) {
-  interrupted = 1;
+  interrupted.store(1, std::memory_order_relaxed);
 }
 
 // Catches SIGINT and SIGTERM while it lives, so a run can stop and clean up.
 class TInterruptGuard {
  public:
   TInterruptGuard() {
-    interrupted = 0;
+    interrupted.store(0);
     struct sigaction action {};
     action.sa_handler = OnInterrupt;
     sigemptyset(&action.sa_mask);

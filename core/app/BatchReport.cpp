@@ -76,7 +76,7 @@ void TBatchReport::Start(int32_t fileCount, bool /*showProgress*/) {
 }
 
 bool TBatchReport::Canceled() {
-  if (Interrupt != nullptr && *Interrupt != 0) interrupted_ = true;
+  if (Interrupt != nullptr && Interrupt->load(std::memory_order_relaxed) != 0) interrupted_ = true;
   return interrupted_;
 }
 

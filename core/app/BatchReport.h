@@ -11,7 +11,7 @@
 // count. User-interface thread only.
 #pragma once
 
-#include <csignal>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -32,7 +32,7 @@ class TBatchReport {
   bool Verbose = false;
   bool DryRun = false;
   const TCellTexts* Texts = nullptr;  // status texts; English ones when not set
-  const volatile std::sig_atomic_t* Interrupt = nullptr;
+  const std::atomic<int>* Interrupt = nullptr;
 
   void Warning(std::string_view text);
   // A folder of a search that could not be read: its files were not converted, so the run did not

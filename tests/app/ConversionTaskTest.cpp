@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -147,6 +148,10 @@ TEST_F(ConversionTaskTest, OnlyAnotherExistingTargetIsAskedAbout) {
 }
 
 TEST_F(ConversionTaskTest, DestroyingTheTaskMidRunRollsBackAndLeavesNoThread) {
+  // A sanitizer's runtime starts a thread of its own with the first thread: let it start first,
+  // and a joined thread may still be listed for a moment.
+  std::thread([] {}).join();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
   const size_t threads = ThreadCount();
   bool thirdBegun = false;
   task_->Paced = true;  // the worker cannot get past the fourth file before the task is gone
@@ -154,6 +159,8 @@ TEST_F(ConversionTaskTest, DestroyingTheTaskMidRunRollsBackAndLeavesNoThread) {
   ASSERT_TRUE(task_->Start(TenInPlace()));
   while (!thirdBegun) dispatcher_.WaitAndProcess(std::chrono::milliseconds(100));
   task_.reset();
+  for (int wait = 0; wait < 100 && ThreadCount() != threads; ++wait)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_EQ(ThreadCount(), threads);
   dispatcher_.ProcessPending();  // what the worker posted before it stopped never runs
   EXPECT_TRUE(statuses_.empty());
