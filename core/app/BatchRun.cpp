@@ -64,6 +64,10 @@ void TBatchRun::OnBatchProcess(const TStrArray& files, const TStrArray& folders,
     return;
   }
   AddInput(files, folders, keyValues);
+  if (report_.Canceled()) {
+    report_.Start(list_.GetCount(), false);  // the summary tells of the interrupt, not of "nothing"
+    return;
+  }
   if (textFilesOnly_ && PatternsNumberFiles(storage_)) RemoveDeferredBinaryItems();
   if (list_.GetCount() == 0) {
     report_.NothingToConvert();
@@ -74,10 +78,14 @@ void TBatchRun::OnBatchProcess(const TStrArray& files, const TStrArray& folders,
 
 void TBatchRun::AddInput(const TStrArray& files, const TStrArray& folders,
                          const TKeyValueArrayObj& keyValues) {
-  // Nothing shows dates or the readers' columns in a batch run.
   list_.OnFolderUnreadable = [this](const std::string& folder, int error) {
     report_.FolderUnreadable(folder, std::strerror(error));
   };
+  // Ctrl+C reaches a long search too, not only the conversion after it.
+  list_.OnFolderSearchProgress = [this](const TFolderSearchProgress&, bool& cancel) {
+    cancel = report_.Canceled();
+  };
+  // Nothing shows dates or the readers' columns in a batch run.
   list_.ReadOutDates = false;
   for (int kind = 0; kind < ikKindCount; ++kind) list_.SetReadOut(static_cast<TInfoKind>(kind), false);
   const TBatchFolderSearch search = BatchFolderSearchOf(keyValues);
@@ -102,6 +110,7 @@ void TBatchRun::AddInput(const TStrArray& files, const TStrArray& folders,
   list_.AddHiddenFiles = search.AddHiddenFiles;
   list_.AddOnlyTextFiles = false;
   for (const std::string& folder : folders) {
+    if (report_.Canceled()) break;
     list_.AddFolder(folder, search.SearchSubDirectories, true);
     PumpUntil([this] { return !list_.IsSearching(); });
   }
