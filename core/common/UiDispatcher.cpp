@@ -11,18 +11,15 @@ void TQueuedUiDispatcher::Post(std::function<void()> fn) {
 }
 
 int TQueuedUiDispatcher::ProcessPending() {
-  int ran = 0;
-  for (;;) {
-    std::function<void()> fn;
-    {
-      std::lock_guard lock(mutex_);
-      if (queue_.empty()) return ran;
-      fn = std::move(queue_.front());
-      queue_.pop_front();
-    }
-    fn();
-    ++ran;
+  // Only what is queued now: a worker that posts as fast as this thread runs its posts (one
+  // waiting for each answer) would otherwise keep this call from ever returning.
+  std::deque<std::function<void()>> batch;
+  {
+    std::lock_guard lock(mutex_);
+    batch.swap(queue_);
   }
+  for (std::function<void()>& fn : batch) fn();
+  return static_cast<int>(batch.size());
 }
 
 int TQueuedUiDispatcher::WaitAndProcess(std::chrono::milliseconds timeout) {

@@ -25,7 +25,8 @@ class IUiDispatcher {
 class TQueuedUiDispatcher final : public IUiDispatcher {
  public:
   void Post(std::function<void()> fn) override;
-  // Runs what is queued, including what those functions queue; returns how many ran.
+  // Runs what was queued before the call (what those functions queue waits for the next call);
+  // returns how many ran.
   int ProcessPending();
   // Waits until something is queued or the timeout passes, then runs what is queued.
   int WaitAndProcess(std::chrono::milliseconds timeout);
