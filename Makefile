@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 CMAKE ?= cmake
 GEN := -G Ninja
 
-.PHONY: deps run release test debug bench asan tsan tsan-ci fuzz fuzz-ci format format-check codepage-check clean
+.PHONY: deps run release test debug screenshots bench asan tsan tsan-ci fuzz fuzz-ci format format-check codepage-check clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -22,6 +22,11 @@ debug: deps
 
 test: debug
 	cd build/debug && ctest --output-on-failure -j $(JOBS)
+
+# Every window as PNG in build/screenshots/, in several languages, on the offscreen platform.
+screenshots: debug
+	$(CMAKE) --build build/debug -j $(JOBS) --target kalvora_screenshots
+	QT_QPA_PLATFORM=offscreen ./build/debug/tests/gui/kalvora_screenshots build/screenshots samples
 
 bench: deps
 	$(CMAKE) -S . -B build/bench $(GEN) -DCMAKE_BUILD_TYPE=Release -DKALVORA_TESTS=OFF -DKALVORA_GUI=OFF -DKALVORA_BENCH=ON

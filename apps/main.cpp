@@ -7,6 +7,9 @@
 #include "apps/HelpText.h"
 #include "core/app/BatchMode.h"
 #include "core/app/InfoReport.h"
+#ifdef KALVORA_WITH_GUI
+#include "gui/app/GuiMain.h"
+#endif
 
 namespace {
 
@@ -29,5 +32,9 @@ int main(int argc, char** argv) {
   }
   const kalvora::TStrArray arguments(argv + 1, argv + argc);
   if (kalvora::IsBatchCommandLine(arguments)) return kalvora::RunBatchMode(arguments, stdout, stderr);
+#ifdef KALVORA_WITH_GUI
+  return kalvora::RunGui(argc, argv);
+#else
   return PrintAndExit(kalvora::HelpText());
+#endif
 }

@@ -22,15 +22,6 @@ bool Exists(const std::string& path) {
   return stat(path.c_str(), &st) == 0;
 }
 
-// Writing back into the source replaces nothing the user has not chosen to replace.
-bool TargetIsAnotherExistingFile(const TConversionJob& job) {
-  struct stat target {};
-  if (stat(job.Target.c_str(), &target) != 0) return false;
-  struct stat source {};
-  return stat(job.Source.c_str(), &source) != 0 || source.st_dev != target.st_dev ||
-         source.st_ino != target.st_ino;
-}
-
 }  // namespace
 
 // Everything of one run that lives on the task's thread.
@@ -127,8 +118,8 @@ class TConversionTask::TWorker {
     if (ask) {
       // The facts first: a missing source is reported before any question.
       if (!Exists(job.Source)) return Status(job, fsSourceNotFound);
-      if (TargetIsAnotherExistingFile(job) && !ConfirmOverwrite(job.Target))
-        return Status(job, fsTargetExists);
+      // Writing over the source is asked about too: it is a file that exists.
+      if (Exists(job.Target) && !ConfirmOverwrite(job.Target)) return Status(job, fsTargetExists);
     }
     const size_t pending = run_.PendingCount();
     run_.Convert(job);

@@ -123,7 +123,7 @@ TEST_F(ConversionTaskTest, CancelStoresTheFilesBegunAndLeavesTheRest) {
   EXPECT_TRUE(NoTemporaryFilesIn(dir_.Path()));
 }
 
-TEST_F(ConversionTaskTest, OnlyAnotherExistingTargetIsAskedAbout) {
+TEST_F(ConversionTaskTest, EveryExistingTargetIsAskedAboutTheSourceItselfToo) {
   WriteFile(dir_ / "a.txt", "a\r\n");
   WriteFile(dir_ / "b.txt", "b\r\n");
   WriteFile(dir_ / "c.txt", "c\r\n");
@@ -132,13 +132,13 @@ TEST_F(ConversionTaskTest, OnlyAnotherExistingTargetIsAskedAbout) {
   TStrArray asked;
   task_->OnConfirmOverwrite = [&](const std::string& target) {
     asked.push_back(target);
-    return target == dir_ / "yes.txt";
+    return target == dir_ / "yes.txt" || target == dir_ / "b.txt";
   };
   TRunPlan plan = Plan({Job(1, "a.txt", "no.txt"), Job(2, "missing.txt", "never.txt"),
                         Job(3, "b.txt", "b.txt"), Job(4, "c.txt", "yes.txt")});
   plan.AskBeforeOverwrite = true;
   RunToEnd(std::move(plan));
-  EXPECT_EQ(asked, (TStrArray{dir_ / "no.txt", dir_ / "yes.txt"}));
+  EXPECT_EQ(asked, (TStrArray{dir_ / "no.txt", dir_ / "b.txt", dir_ / "yes.txt"}));
   EXPECT_EQ(statuses_,
             (TStatuses{{1, fsTargetExists}, {2, fsSourceNotFound}, {3, fsModified}, {4, fsModified}}));
   EXPECT_EQ(ReadFile(dir_ / "no.txt"), mine);

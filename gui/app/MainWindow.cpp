@@ -1,0 +1,317 @@
+#include "gui/app/MainWindow.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QTableView>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "core/base/TextNumbers.h"
+#include "core/base/TextTable.h"
+#include "gui/app/ProgressDialogs.h"
+#include "gui/app/QuestionDialog.h"
+#include "gui/common/QtText.h"
+#include "gui/filelist/FileListTableModel.h"
+#include "gui/options/SettingsContainerView.h"
+#include "gui/output/SaveSettingsContainerView.h"
+
+namespace kalvora {
+namespace {
+
+constexpr int kButtonMinWidth = 100;
+constexpr QSize kDesignSize(1212, 674);
+constexpr QSize kMinimumSize(900, 300);
+
+QLabel* BoldLabel(QWidget* parent) {
+  auto* label = new QLabel(parent);
+  QFont font = label->font();
+  font.setBold(true);
+  label->setFont(font);
+  return label;
+}
+
+QString Ellipsis(int textNumber) {
+  return TxtQ(textNumber) + "...";
+}
+
+}  // namespace
+
+TMainWindow::TMainWindow(TEnvironment environment, QWidget* parent)
+    : QMainWindow(parent), controller_(dispatcher_, std::move(environment)) {
+  setObjectName("prog");
+  setAcceptDrops(true);
+  splitter_ = new QSplitter(Qt::Horizontal, this);
+  splitter_->setObjectName("splitter_files_actions");
+  splitter_->setHandleWidth(5);
+  splitter_->setChildrenCollapsible(false);
+  splitter_->addWidget(BuildFilesPanel());
+  splitter_->addWidget(BuildActionsPanel());
+  splitter_->setStretchFactor(0, 1);
+  splitter_->setStretchFactor(1, 0);
+  setCentralWidget(splitter_);
+  BuildMenu();
+  setMinimumSize(kMinimumSize);
+  resize(kDesignSize);
+  progress_ = std::make_unique<TFileProcessProgressDialog>(this);
+  progress_->OnCancel = [this] { controller_.CancelRun(); };
+  controller_.Progress = progress_.get();
+  ConnectModels();
+}
+
+TMainWindow::~TMainWindow() {
+  // The list view must not ask a list that is going away.
+  listView_->setModel(nullptr);
+  controller_.Progress = nullptr;
+}
+
+QWidget* TMainWindow::BuildFilesPanel() {
+  auto* panel = new QWidget(this);
+  panel->setObjectName("pa_files");
+  panel->setMinimumWidth(kFilesPanelMinWidth);
+  auto* layout = new QVBoxLayout(panel);
+  filesHeading_ = BoldLabel(panel);
+  filesHeading_->setObjectName("la_files");
+  layout->addWidget(filesHeading_);
+
+  listModel_ = new TFileListTableModel(controller_.FileList(), this);
+  listView_ = new QTableView(panel);
+  listView_->setObjectName("lv_files");
+  listView_->setModel(listModel_);
+  listView_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  listView_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  listView_->setShowGrid(false);
+  listView_->setWordWrap(false);
+  listView_->verticalHeader()->hide();
+  listView_->verticalHeader()->setDefaultSectionSize(listView_->fontMetrics().height() + 6);
+  listView_->horizontalHeader()->setHighlightSections(false);
+  layout->addWidget(listView_, 1);
+
+  auto* buttons = new QHBoxLayout;
+  const auto addButton = [&](const char* name) {
+    auto* button = new QPushButton(panel);
+    button->setObjectName(name);
+    button->setMinimumWidth(kButtonMinWidth);
+    buttons->addWidget(button);
+    return button;
+  };
+  addFilesButton_ = addButton("bt_addfiles");
+  searchFolderButton_ = addButton("bt_searchdir");
+  removeAllButton_ = addButton("bt_removeall");
+  donateLabel_ = new QLabel(panel);
+  donateLabel_->setObjectName("la_donate");
+  donateLabel_->setOpenExternalLinks(true);
+  buttons->addWidget(donateLabel_, 1, Qt::AlignRight | Qt::AlignVCenter);
+  layout->addLayout(buttons);
+  return panel;
+}
+
+QWidget* TMainWindow::BuildActionsPanel() {
+  auto* panel = new QWidget(this);
+  panel->setObjectName("pa_actions");
+  panel->setMinimumWidth(kActionsPanelMinWidth);
+  auto* layout = new QVBoxLayout(panel);
+  changesHeading_ = BoldLabel(panel);
+  changesHeading_->setObjectName("la_changes");
+  layout->addWidget(changesHeading_);
+  optionTabs_ = new TSettingsContainerView(controller_.OptionTabs(), panel);
+  layout->addWidget(optionTabs_, 1);
+  storageHeading_ = BoldLabel(panel);
+  storageHeading_->setObjectName("la_storage");
+  layout->addWidget(storageHeading_);
+  storage_ = new TSaveSettingsContainerView(controller_.Storage(), panel);
+  layout->addWidget(storage_);
+  convertButton_ = new QPushButton(panel);
+  convertButton_->setObjectName("bt_convert");
+  convertButton_->setDefault(true);
+  layout->addWidget(convertButton_);
+  return panel;
+}
+
+void TMainWindow::BuildMenu() {
+  QMenu* file = menuBar()->addMenu(QString());
+  file->setObjectName("m_file");
+  const auto item = [&](const char* name, const std::function<void()>& action) {
+    QAction* entry = file->addAction(QString());
+    entry->setObjectName(name);
+    connect(entry, &QAction::triggered, this, action);
+    return entry;
+  };
+  TFileList& list = controller_.FileList();
+  item("m_rename", [this] { Convert(); });
+  file->addSeparator();
+  item("m_addfiles", [this] {
+    const QStringList files = QFileDialog::getOpenFileNames(this, Ellipsis(kTxtAddFilesMenu));
+    TStrArray paths;
+    for (const QString& path : files) paths.push_back(ToUtf8(path));
+    controller_.FileList().AddPaths(paths, true);
+  });
+  item("m_searchdir", [this] {
+    const QString folder = QFileDialog::getExistingDirectory(this, Ellipsis(kTxtAddFilesFromFolder));
+    if (!folder.isEmpty()) controller_.FileList().AddFolder(ToUtf8(folder), true, true);
+  });
+  file->addSeparator();
+  item("m_removeselected", [this, &list] { list.RemoveSelected(SelectedRows()); });
+  item("m_removenotselected", [this, &list] { list.RemoveNotSelected(SelectedRows()); });
+  item("m_removeall", [&list] { list.RemoveAll(); });
+  file->addSeparator();
+  const QString filter = "*.filelist";
+  item("m_exportfilelist", [this, &list, filter] {
+    const QString path = QFileDialog::getSaveFileName(this, Ellipsis(kTxtExportFileList), {}, filter);
+    if (!path.isEmpty()) list.ExportFileList(ToUtf8(path));
+  });
+  item("m_importfilelist", [this, &list, filter] {
+    const QString path = QFileDialog::getOpenFileName(this, Ellipsis(kTxtImportFileList), {}, filter);
+    if (!path.isEmpty()) list.ImportFileList(ToUtf8(path), true);
+  });
+  file->addSeparator();
+  QAction* exit = item("m_exit", [this] { close(); });
+  exit->setShortcut(QKeySequence::Quit);
+
+  connect(addFilesButton_, &QPushButton::clicked, findChild<QAction*>("m_addfiles"), &QAction::trigger);
+  connect(searchFolderButton_, &QPushButton::clicked, findChild<QAction*>("m_searchdir"), &QAction::trigger);
+  connect(removeAllButton_, &QPushButton::clicked, findChild<QAction*>("m_removeall"), &QAction::trigger);
+  connect(convertButton_, &QPushButton::clicked, this, &TMainWindow::Convert);
+}
+
+void TMainWindow::ConnectModels() {
+  TFileList& list = controller_.FileList();
+  list.OnAddingDone = [this](auto&&...) { RefreshFileCount(); };
+  list.OnDeletionDone = [this](auto&&...) { RefreshFileCount(); };
+  controller_.Storage().OnChange = [this](TSaveSettingsContainer&) {
+    // The target-path column follows the storage options.
+    listView_->viewport()->update();
+  };
+  controller_.Program().OnLanguageChange = [this](int32_t) { SetCaptions(); };
+  controller_.Program().OnWindowSizeSave = [this](std::string_view section, TConfigSaver& settings) {
+    settings.WriteInteger(section, kSplitterKey, splitter_->sizes().value(0));
+  };
+  controller_.Program().OnWindowSizeLoad = [this](std::string_view section, const TConfigSaver& settings) {
+    int32_t stored = 0;
+    if (!settings.TryReadInteger(section, kSplitterKey, stored)) return;
+    const int left = FitSplitterPosition(stored, width());
+    splitter_->setSizes({left, std::max(0, width() - left - splitter_->handleWidth())});
+  };
+}
+
+bool TMainWindow::FormCreate(const TStrArray& arguments) {
+  const bool goesOn = controller_.FormCreate(arguments);
+  SetCaptions();
+  return goesOn;
+}
+
+void TMainWindow::SetCaptions() {
+  const auto caption = [this](const char* name, const QString& text) {
+    if (QAction* action = findChild<QAction*>(name)) action->setText(text);
+  };
+  menuBar()->actions().value(0)->setText(TxtQ(kTxtFile));
+  caption("m_rename", TxtQ(kTxtConvert));
+  caption("m_addfiles", Ellipsis(kTxtAddFilesMenu));
+  caption("m_searchdir", Ellipsis(kTxtAddFilesFromFolder));
+  caption("m_removeselected", TxtQ(kTxtRemoveSelected));
+  caption("m_removenotselected", TxtQ(kTxtRemoveNotSelected));
+  caption("m_removeall", TxtQ(kTxtRemoveAll));
+  caption("m_exportfilelist", Ellipsis(kTxtExportFileList));
+  caption("m_importfilelist", Ellipsis(kTxtImportFileList));
+  caption("m_exit", TxtQ(kTxtExit));
+  addFilesButton_->setText(Ellipsis(kTxtAddFilesMenu));
+  searchFolderButton_->setText(Ellipsis(kTxtAddFilesFromFolder));
+  removeAllButton_->setText(TxtQ(kTxtRemoveAll));
+  convertButton_->setText(TxtQ(kTxtConvert));
+  changesHeading_->setText(TxtQ(kTxtChanges));
+  storageHeading_->setText(TxtQ(kTxtStorageOptions));
+  setWindowTitle(ToQString(controller_.Program().ProgName()));
+  RefreshFileCount();
+}
+
+void TMainWindow::RefreshFileCount() {
+  filesHeading_->setText(ToQString(controller_.FileCountCaption()));
+}
+
+TIntArray TMainWindow::SelectedRows() const {
+  TIntArray rows;
+  for (const QModelIndex& index : listView_->selectionModel()->selectedRows()) rows.push_back(index.row());
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+std::unordered_set<TItemId> TMainWindow::SelectedItems() const {
+  const TFileList& list = const_cast<TMainController&>(controller_).FileList();
+  std::unordered_set<TItemId> items;
+  for (const int32_t row : SelectedRows()) items.insert(list.IdOfIndex(list.ItemIndexOfRow(row)));
+  return items;
+}
+
+void TMainWindow::Convert() {
+  if (controller_.RunActive()) return;
+  const std::unordered_set<TItemId> selected = SelectedItems();
+  const TConvertCommand command = controller_.ConvertCommand(static_cast<int32_t>(selected.size()));
+  switch (command.Action) {
+    case caShowMessage:
+      QMessageBox::information(this, TxtQ(kTxtInformation), TxtQ(command.MessageText));
+      return;
+    case caRunAll:
+      controller_.StartRun(true, false);
+      return;
+    case caAsk:
+      switch (AskQuestion(this, TxtQ(kTxtConfirmation), ToQString(command.QuestionText), TxtQ(kTxtAll),
+                          TxtQ(kTxtOnlySelected), TxtQ(kTxtCancel))) {
+        case TQuestionAnswer::Yes:
+          controller_.StartRun(true, false);
+          return;
+        case TQuestionAnswer::No:
+          controller_.StartRun(true, true, selected);
+          return;
+        case TQuestionAnswer::Cancel:
+          return;
+      }
+  }
+}
+
+void TMainWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (shownOnce_) return;
+  shownOnce_ = true;
+  if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
+  convertButton_->setFocus();
+}
+
+void TMainWindow::closeEvent(QCloseEvent* event) {
+  if (controller_.RunActive()) {
+    // The run stops after its current file and the window closes once it has stored its work.
+    controller_.CancelRun();
+    event->ignore();
+    QTimer::singleShot(50, this, &QWidget::close);
+    return;
+  }
+  controller_.Program().Settings().AutoSaveOnClose();
+  event->accept();
+}
+
+void TMainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void TMainWindow::dropEvent(QDropEvent* event) {
+  TStrArray paths;
+  for (const QUrl& url : event->mimeData()->urls())
+    if (url.isLocalFile()) paths.push_back(ToUtf8(url.toLocalFile()));
+  if (paths.empty()) return;
+  controller_.FileList().AddPaths(paths, true);
+  event->acceptProposedAction();
+}
+
+}  // namespace kalvora

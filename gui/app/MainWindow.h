@@ -1,0 +1,78 @@
+// The main window: the file list on the left, the option tabs and storage options on the right,
+// the File menu, drops from a file manager. Every decision is the main controller's; the window
+// shows its models and forwards what the user does.
+#pragma once
+
+#include <QMainWindow>
+#include <memory>
+#include <unordered_set>
+
+#include "core/app/MainController.h"
+#include "gui/common/QtUiDispatcher.h"
+
+class QLabel;
+class QPushButton;
+class QSplitter;
+class QTableView;
+class QWidget;
+
+namespace kalvora {
+
+class TFileListTableModel;
+class TFileProcessProgressDialog;
+class TSaveSettingsContainerView;
+class TSettingsContainerView;
+
+class TMainWindow final : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit TMainWindow(TEnvironment environment = {}, QWidget* parent = nullptr);
+  ~TMainWindow() override;
+
+  // Builds the models and starts the program with the arguments 1..n of the process.
+  bool FormCreate(const TStrArray& arguments);
+  [[nodiscard]] TMainController& Controller() { return controller_; }
+  // Every caption again in the loaded language.
+  void SetCaptions();
+  // The Convert command (button and menu item).
+  void Convert();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  QWidget* BuildFilesPanel();
+  QWidget* BuildActionsPanel();
+  void BuildMenu();
+  void ConnectModels();
+  void RefreshFileCount();
+  [[nodiscard]] std::unordered_set<TItemId> SelectedItems() const;
+  [[nodiscard]] TIntArray SelectedRows() const;
+
+  // Queued calls of the workers land on this object, so it goes first and goes last.
+  QObject dispatchContext_;
+  TQtUiDispatcher dispatcher_{dispatchContext_};
+  TMainController controller_;
+
+  TFileListTableModel* listModel_ = nullptr;
+  QLabel* filesHeading_ = nullptr;
+  QTableView* listView_ = nullptr;
+  QPushButton* addFilesButton_ = nullptr;
+  QPushButton* searchFolderButton_ = nullptr;
+  QPushButton* removeAllButton_ = nullptr;
+  QLabel* donateLabel_ = nullptr;
+  QSplitter* splitter_ = nullptr;
+  QLabel* changesHeading_ = nullptr;
+  TSettingsContainerView* optionTabs_ = nullptr;
+  QLabel* storageHeading_ = nullptr;
+  TSaveSettingsContainerView* storage_ = nullptr;
+  QPushButton* convertButton_ = nullptr;
+  std::unique_ptr<TFileProcessProgressDialog> progress_;
+  bool shownOnce_ = false;
+};
+
+}  // namespace kalvora
