@@ -55,8 +55,6 @@ struct TFileList::TFolderResult {
 // ---- Deciding where a search runs ----
 
 bool TFileList::Deferred() const {
-  // What a search's batch adds (list files it imports) goes in at once, in the batch's order.
-  if (delivering_) return false;
   return searchRunning_ || (!waiting_.empty() && !draining_);
 }
 
@@ -232,7 +230,6 @@ void TFileList::RunSearch(const TSearchRequest& request, const TTaskContext& con
 // ---- On the user-interface thread ----
 
 void TFileList::TakeFound(std::vector<TFoundEntry>& batch) {
-  delivering_ = true;
   // The worker applied the text-file test already (the folder item itself is no file).
   const bool outerSearch = folderSearchRunning_;
   folderSearchRunning_ = true;
@@ -241,7 +238,6 @@ void TFileList::TakeFound(std::vector<TFoundEntry>& batch) {
     AddCandidate(found.Path, found.Entry, found.HasStatistics ? &found.Statistics : nullptr);
   }
   folderSearchRunning_ = outerSearch;
-  delivering_ = false;
   RaiseRowCount();
   StartReaders();
 }

@@ -3,6 +3,7 @@
 // listener protocol through every kind of change.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -26,7 +27,7 @@ class FolderSearchTest : public ::testing::Test {
  protected:
   FolderSearchTest() {
     // Enough files for several batches, a binary and a hidden file, and a file list inside the
-    // tree that names two files outside it (imported while the search's batch is added).
+    // tree that names two files outside it (found, it is an ordinary file: nothing is imported).
     for (int folder = 0; folder < 3; ++folder)
       for (int file = 0; file < 900; ++file)
         test::WriteFile(dir / ("top/sub" + std::to_string(folder) + "/f" + std::to_string(file) + ".txt"),
@@ -69,8 +70,11 @@ TEST_F(FolderSearchTest, BackgroundSearchGivesTheSynchronousOrder) {
   WaitForSearch(async, ui);
   EXPECT_FALSE(async.IsSearching());
 
-  ASSERT_EQ(sync.GetCount(), 2 + 2700 + 2 + 1 + 1);  // one and two, sub files, imports, list file, z
-  EXPECT_EQ(Paths(async), Paths(sync));
+  ASSERT_EQ(sync.GetCount(), 2 + 2700 + 1 + 1);  // one and two, sub files, list file, z
+  const TStrArray paths = Paths(sync);
+  EXPECT_NE(std::find(paths.begin(), paths.end(), dir / "top/names.filelist"), paths.end());
+  EXPECT_EQ(std::find(paths.begin(), paths.end(), dir / "outside/o1.txt"), paths.end());
+  EXPECT_EQ(Paths(async), paths);
   EXPECT_EQ(asyncAdded, syncAdded);  // OnAddingDone when each search ended, with the same items
   EXPECT_EQ(async.RowCount(), async.GetCount());
   EXPECT_GT(view.Inserts, 3);  // the rows grew batch by batch
