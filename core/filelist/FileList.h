@@ -114,6 +114,9 @@ class TFileList final : public ISettingsSections {
   bool AddOnlyTextFiles = false;
   bool AddOnlyTextFilesDefault = false;
   bool SearchSubDirectories = true;
+  // Folder searches follow the symbolic links they find (see TFileFinderObj); a link named to
+  // AddPath or AddFolder is always followed.
+  bool FollowLinks = false;
   TAlwaysNeverAskOption UpdateFileListAfterFilterChange = TAlwaysNeverAskOption::anaOptAsk;
   bool ShowFilterOptOnlyTextFiles = false;
   bool SortStable = true;

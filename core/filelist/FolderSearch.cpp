@@ -40,6 +40,7 @@ struct TFileList::TSearchRequest {
   bool IncludeFiles = true;
   bool IncludeFolders = false;
   bool IncludeHidden = false;
+  bool FollowLinks = false;
   bool OnlyTextFiles = false;
   bool Statistics = false;  // folder items get their statistics
   TFileExtensionFilterObj ExtensionFilter;
@@ -90,6 +91,7 @@ void TFileList::SearchFolder(const std::string& folder, bool recurse, const TFin
   request->IncludeFiles = AddFiles;
   request->IncludeFolders = AddFolders;
   request->IncludeHidden = AddHiddenFiles;
+  request->FollowLinks = FollowLinks;
   request->OnlyTextFiles = AddOnlyTextFiles;
   request->Statistics = readOut_[ikFolder];
   request->ExtensionFilter.CopyFrom(extensionFilter_);
@@ -115,6 +117,7 @@ void TFileList::SearchFolderHere(const std::string& folder, bool recurse) {
   finder.IncludeFiles = AddFiles;
   finder.IncludeFolders = AddFolders;
   finder.IncludeHidden = AddHiddenFiles;
+  finder.FollowLinks = FollowLinks;
   finder.OnlyTextFiles = AddOnlyTextFiles;
   finder.ExtensionFilter.CopyFrom(extensionFilter_);
   finder.NameFilter.CopyFrom(nameFilter_);
@@ -177,6 +180,7 @@ void TFileList::RunSearch(const TSearchRequest& request, const TTaskContext& con
       finder.IncludeFiles = request.IncludeFiles;
       finder.IncludeFolders = request.IncludeFolders;
       finder.IncludeHidden = request.IncludeHidden;
+      finder.FollowLinks = request.FollowLinks;
       finder.OnlyTextFiles = request.OnlyTextFiles;
       finder.ExtensionFilter.CopyFrom(request.ExtensionFilter);
       finder.NameFilter.CopyFrom(request.NameFilter);

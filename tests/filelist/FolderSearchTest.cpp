@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -80,6 +81,30 @@ TEST_F(FolderSearchTest, BackgroundSearchGivesTheSynchronousOrder) {
   EXPECT_GT(view.Inserts, 3);  // the rows grew batch by batch
   EXPECT_EQ(view.InsertedRows, async.GetCount());
   view.ExpectClosed();
+}
+
+// Links a search finds are followed only with FollowLinks, in the background as on the caller's
+// thread; a folder named through a link is searched either way.
+TEST_F(FolderSearchTest, FoundLinksAreFollowedOnlyWithFollowLinks) {
+  test::WriteFile(dir / "linked/l.txt", "l");
+  std::filesystem::create_symlink("../one.txt", dir / "linked/to-file.txt");
+  std::filesystem::create_symlink("../outside", dir / "linked/to-folder");
+  std::filesystem::create_symlink(".", dir / "linked/loop");
+  std::filesystem::create_symlink("linked", dir / "named-link");
+  for (const bool background : {false, true}) {
+    for (const bool follow : {false, true}) {
+      SCOPED_TRACE(std::string(background ? "background" : "caller's thread") + (follow ? ", follow" : ""));
+      TFileList list(background ? &ui : nullptr, test::FixedLocale());
+      list.FollowLinks = follow;
+      list.AddPath(dir / "named-link", true);
+      WaitForSearch(list, ui);
+      TStrArray names = test::Names(list);
+      std::sort(names.begin(), names.end());
+      const TStrArray expected =
+          follow ? TStrArray{"l.txt", "o1.txt", "o2.txt", "to-file.txt"} : TStrArray{"l.txt"};
+      EXPECT_EQ(names, expected);
+    }
+  }
 }
 
 TEST_F(FolderSearchTest, FolderItemsGetTheirStatisticsFromTheWorker) {
