@@ -108,6 +108,7 @@ void TBatchRun::AddInput(const TStrArray& files, const TStrArray& folders,
     list_.FileExtensionFilter().AddCurrentExtensions(search.ExtensionFilter, "-", true);
   list_.SearchSubDirectories = search.SearchSubDirectories;
   list_.AddHiddenFiles = search.AddHiddenFiles;
+  list_.FollowLinks = search.FollowLinks;
   list_.AddOnlyTextFiles = false;
   for (const std::string& folder : folders) {
     if (report_.Canceled()) break;

@@ -118,14 +118,16 @@ void TFileList::AddEntry(const std::string& path, const TFinderEntry& entry) {
     SearchFolder(path, SearchSubDirectories, AddFolders ? &entry : nullptr, AddFilesFromFolders);
     return;
   }
-  if (AddFiles) AddCandidate(path, entry);
+  if (!AddFiles) return;
+  // Only a list the user names is read as one: a list found in a searched folder could pull in
+  // files from anywhere, so there it is an ordinary file (AddCandidate).
+  if (AllowFileListImport && !FileListExportExt.empty() && ExtensionEquals(entry.Name, FileListExportExt))
+    ImportFileList(path, false);
+  AddCandidate(path, entry);
 }
 
 void TFileList::AddCandidate(const std::string& path, const TFinderEntry& entry,
                              const TFolderStatistics* stats) {
-  if (!entry.IsFolder && AllowFileListImport && !FileListExportExt.empty() &&
-      ExtensionEquals(entry.Name, FileListExportExt))
-    ImportFileList(path, false);
   if (!AllowDublicates && duplicates_.Contains(path, items_)) return;
   if (ApplyFilterForSingleFiles) {
     if (!nameFilter_.AllowAllNames && !nameFilter_.Matches(path)) return;

@@ -99,7 +99,8 @@ class TFileList final : public ISettingsSections {
   TFileList& operator=(const TFileList&) = delete;
 
   // Published options without side effects. AllowColumnCustomization (the column chooser is
-  // offered and the columns are stored), AllowFileListImport (list files added are imported) and
+  // offered and the columns are stored), AllowFileListImport (list files named to AddPath are
+  // imported; one a folder search finds is an ordinary file) and
   // ShowFilterOptOnlyTextFiles (the dialogs offer "Only Text Files" and it is stored) change what
   // the list does and stores, so they are the list's; the view reads them here.
   bool AllowDublicates = true;
@@ -113,6 +114,9 @@ class TFileList final : public ISettingsSections {
   bool AddOnlyTextFiles = false;
   bool AddOnlyTextFilesDefault = false;
   bool SearchSubDirectories = true;
+  // Folder searches follow the symbolic links they find (see TFileFinderObj); a link named to
+  // AddPath or AddFolder is always followed.
+  bool FollowLinks = false;
   TAlwaysNeverAskOption UpdateFileListAfterFilterChange = TAlwaysNeverAskOption::anaOptAsk;
   bool ShowFilterOptOnlyTextFiles = false;
   bool SortStable = true;
@@ -288,9 +292,10 @@ class TFileList final : public ISettingsSections {
   struct TSearchRequest;
   struct TFolderResult;
 
+  // A path named to the list (AddPath, a line of an imported list): a list file is imported here.
   void AddEntry(const std::string& path, const TFinderEntry& entry);
-  // From the file-list import on, for a single path or an entry a folder search found; stats are
-  // a folder's statistics when a worker computed them.
+  // From AddEntry on, for a single path or an entry a folder search found; stats are a folder's
+  // statistics when a worker computed them.
   void AddCandidate(const std::string& path, const TFinderEntry& entry,
                     const TFolderStatistics* stats = nullptr);
   void AppendItem(const std::string& path, const TFinderEntry& entry, std::string fileType,
@@ -355,8 +360,7 @@ class TFileList final : public ISettingsSections {
 
   // Background folder search and folder statistics (with a dispatcher).
   bool searchRunning_ = false;
-  bool delivering_ = false;  // a search batch is being added: its imports run at once
-  bool draining_ = false;    // the calls that waited run
+  bool draining_ = false;  // the calls that waited run
   uint64_t searchSerial_ = 0;
   std::deque<std::function<void()>> waiting_;
   std::vector<std::function<void()>> spill_;  // deferred while draining: go before the rest

@@ -40,6 +40,7 @@ struct TFileList::TSearchRequest {
   bool IncludeFiles = true;
   bool IncludeFolders = false;
   bool IncludeHidden = false;
+  bool FollowLinks = false;
   bool OnlyTextFiles = false;
   bool Statistics = false;  // folder items get their statistics
   TFileExtensionFilterObj ExtensionFilter;
@@ -55,8 +56,6 @@ struct TFileList::TFolderResult {
 // ---- Deciding where a search runs ----
 
 bool TFileList::Deferred() const {
-  // What a search's batch adds (list files it imports) goes in at once, in the batch's order.
-  if (delivering_) return false;
   return searchRunning_ || (!waiting_.empty() && !draining_);
 }
 
@@ -92,6 +91,7 @@ void TFileList::SearchFolder(const std::string& folder, bool recurse, const TFin
   request->IncludeFiles = AddFiles;
   request->IncludeFolders = AddFolders;
   request->IncludeHidden = AddHiddenFiles;
+  request->FollowLinks = FollowLinks;
   request->OnlyTextFiles = AddOnlyTextFiles;
   request->Statistics = readOut_[ikFolder];
   request->ExtensionFilter.CopyFrom(extensionFilter_);
@@ -117,6 +117,7 @@ void TFileList::SearchFolderHere(const std::string& folder, bool recurse) {
   finder.IncludeFiles = AddFiles;
   finder.IncludeFolders = AddFolders;
   finder.IncludeHidden = AddHiddenFiles;
+  finder.FollowLinks = FollowLinks;
   finder.OnlyTextFiles = AddOnlyTextFiles;
   finder.ExtensionFilter.CopyFrom(extensionFilter_);
   finder.NameFilter.CopyFrom(nameFilter_);
@@ -179,6 +180,7 @@ void TFileList::RunSearch(const TSearchRequest& request, const TTaskContext& con
       finder.IncludeFiles = request.IncludeFiles;
       finder.IncludeFolders = request.IncludeFolders;
       finder.IncludeHidden = request.IncludeHidden;
+      finder.FollowLinks = request.FollowLinks;
       finder.OnlyTextFiles = request.OnlyTextFiles;
       finder.ExtensionFilter.CopyFrom(request.ExtensionFilter);
       finder.NameFilter.CopyFrom(request.NameFilter);
@@ -232,7 +234,6 @@ void TFileList::RunSearch(const TSearchRequest& request, const TTaskContext& con
 // ---- On the user-interface thread ----
 
 void TFileList::TakeFound(std::vector<TFoundEntry>& batch) {
-  delivering_ = true;
   // The worker applied the text-file test already (the folder item itself is no file).
   const bool outerSearch = folderSearchRunning_;
   folderSearchRunning_ = true;
@@ -241,7 +242,6 @@ void TFileList::TakeFound(std::vector<TFoundEntry>& batch) {
     AddCandidate(found.Path, found.Entry, found.HasStatistics ? &found.Statistics : nullptr);
   }
   folderSearchRunning_ = outerSearch;
-  delivering_ = false;
   RaiseRowCount();
   StartReaders();
 }

@@ -39,6 +39,8 @@ constexpr std::array kKeys{
     TBatchKey{"openfile", "0", Flag, CommandLine, "open each written file with its default application"},
     TBatchKey{"delfile", "0", Flag, CommandLine,
               "delete each source once its new file is safely written (never when converted in place)"},
+    TBatchKey{"follow-links", "0", Flag, CommandLine,
+              "follow symbolic links found in searched folders; links named on the command line always are"},
     TBatchKey{
         "dry-run", "0", Flag, Conversion,
         "detect and build every target path, print source -> target [encoding, line break], write nothing"},

@@ -94,6 +94,7 @@ TBatchFolderSearch BatchFolderSearchOf(const TKeyValueArrayObj& keyValues) {
   search.SearchSubDirectories = IsTrueValue(keyValues.Get("search-subdirs"));
   search.AddHiddenFiles = IsTrueValue(keyValues.Get("filter-hiddenfiles"));
   search.AddOnlyTextFiles = IsTrueValue(keyValues.Get("filter-onlytextfiles"));
+  search.FollowLinks = IsTrueValue(keyValues.Get("follow-links"));
   return search;
 }
 

@@ -53,7 +53,8 @@ inline bool IsTrueValue(std::string_view value) {
 }
 
 // The folder-search options of the keys "filter-name", "filter-ext", "filter-name-regex",
-// "filter-name-matchcase", "search-subdirs", "filter-hiddenfiles" and "filter-onlytextfiles".
+// "filter-name-matchcase", "search-subdirs", "filter-hiddenfiles", "filter-onlytextfiles" and
+// "follow-links".
 struct TBatchFolderSearch {
   std::string NameFilter;       // trimmed; empty keeps the list's current text
   std::string ExtensionFilter;  // trimmed; extensions separated by "-"; empty keeps the current ones
@@ -62,6 +63,7 @@ struct TBatchFolderSearch {
   bool SearchSubDirectories = true;
   bool AddHiddenFiles = false;
   bool AddOnlyTextFiles = false;
+  bool FollowLinks = false;
 };
 TBatchFolderSearch BatchFolderSearchOf(const TKeyValueArrayObj& keyValues);
 

@@ -31,9 +31,9 @@ struct TFolderIdHash {
   }
 };
 
-// statx of an entry relative to an open folder, following links.
-bool StatEntry(int folderFd, const char* name, struct statx& info) {
-  return statx(folderFd, name, 0, STATX_BASIC_STATS | STATX_BTIME, &info) == 0;
+// statx of an entry relative to an open folder; flags 0 follows a link, AT_SYMLINK_NOFOLLOW not.
+bool StatEntry(int folderFd, const char* name, struct statx& info, int flags) {
+  return statx(folderFd, name, flags, STATX_BASIC_STATS | STATX_BTIME, &info) == 0;
 }
 
 timespec ToTimespec(const statx_timestamp& t) {
@@ -61,15 +61,17 @@ class TFileFinderObj::Walk {
 
   void Run() {
     path_ = f_.RootFolder;
-    ReadFolder(AT_FDCWD, f_.RootFolder.c_str());
+    ReadFolder(AT_FDCWD, f_.RootFolder.c_str(), 0);
   }
 
  private:
   // path_ holds the folder's path (a separator is added here); name opens it relative to parentFd.
-  void ReadFolder(int parentFd, const char* name) {
+  // A subfolder is opened with O_NOFOLLOW unless links are followed, so one swapped for a link
+  // after it was listed is not entered either.
+  void ReadFolder(int parentFd, const char* name, int openFlags) {
     if (f_.Cancelled) return;
     if (path_.empty() || path_.back() != '/') path_ += '/';
-    const int fd = openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | openFlags);
     const int openError = errno;
     if (fd >= 0) {
       struct stat info {};
@@ -104,18 +106,26 @@ class TFileFinderObj::Walk {
     const char* name = entry.d_name;
     if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) return;
     if (name[0] == '.' && !f_.IncludeHidden) return;
-    bool isFolder = entry.d_type == DT_DIR;
-    const bool isLink = entry.d_type == DT_LNK;
+    unsigned type = entry.d_type;
     haveInfo_ = false;
-    if (isLink || entry.d_type == DT_UNKNOWN) {
-      // A link leading nowhere (dangling, or a loop of links) is not an entry of this tree.
-      if (!StatEntry(folderFd, name, info_)) return;
-      haveInfo_ = true;
-      isFolder = S_ISDIR(info_.stx_mode);
-      if (!isFolder && !S_ISREG(info_.stx_mode)) return;
-    } else if (!isFolder && entry.d_type != DT_REG) {
-      return;  // a device, pipe or socket: reading one could block or never end
+    if (type == DT_UNKNOWN) {
+      if (!StatEntry(folderFd, name, info_, AT_SYMLINK_NOFOLLOW)) return;
+      type = IFTODT(info_.stx_mode);
+      haveInfo_ = type != DT_LNK;
     }
+    const bool isLink = type == DT_LNK;
+    if (isLink) {
+      // Skipped silently, as grep -r does: a link is no part of the tree, and following one could
+      // lead far from the folder the user chose.
+      if (!f_.FollowLinks) return;
+      // A link leading nowhere (dangling, or a loop of links) is not an entry of this tree.
+      if (!StatEntry(folderFd, name, info_, 0)) return;
+      haveInfo_ = true;
+      type = IFTODT(info_.stx_mode);
+    }
+    // A device, pipe or socket: reading one could block or never end.
+    if (type != DT_DIR && type != DT_REG) return;
+    const bool isFolder = type == DT_DIR;
     path_.append(name);
     if (isFolder) {
       ++f_.counters_.FoldersFound;
@@ -124,7 +134,7 @@ class TFileFinderObj::Walk {
         Accept(folderFd, name, folderLength, true, isLink);
       }
       if (f_.Recursive) {
-        ReadFolder(folderFd, name);
+        ReadFolder(folderFd, name, f_.FollowLinks ? 0 : O_NOFOLLOW);
         path_.resize(folderLength + std::strlen(name));
       }
     } else {
@@ -153,7 +163,7 @@ class TFileFinderObj::Walk {
   void Accept(int folderFd, const char* name, size_t folderLength, bool isFolder, bool isLink) {
     // An entry that vanished since it was listed, or sits in a folder that may be listed but not
     // searched, is reported without size and dates.
-    if (!haveInfo_ && !StatEntry(folderFd, name, info_)) info_ = {};
+    if (!haveInfo_ && !StatEntry(folderFd, name, info_, AT_SYMLINK_NOFOLLOW)) info_ = {};
     const int64_t size = isFolder ? 0 : static_cast<int64_t>(info_.stx_size);
     const timespec modified = ToTimespec(info_.stx_mtime);
     const double dateTime = wantsDates_ ? LocalDateTimeOf(modified) : 0;

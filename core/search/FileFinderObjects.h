@@ -1,9 +1,11 @@
 // TFileFinderObj walks a folder tree depth first and reports every file (and, if wanted, every
 // folder) that passes its filters, through events and optionally by collecting paths and detail
 // records, which it can sort afterwards. Hidden entries are those whose name begins with ".".
-// Links to folders are entered, but a folder already entered in the run (same device and inode) is
-// never entered again, so link cycles end; links that lead nowhere and entries that are neither
-// regular files nor folders (devices, pipes, sockets) are skipped. A folder that cannot be opened
+// The root folder may be a link; symbolic links found in the tree are skipped unless FollowLinks
+// is on, so a search stays inside the tree it was given. Followed, a link to a folder is entered,
+// but a folder already entered in the run (same device and inode) is never entered again, so link
+// cycles end; links that lead nowhere and entries that are neither regular files nor folders
+// (devices, pipes, sockets) are skipped. A folder that cannot be opened
 // or read (no permission, or too many folders open when the tree is too deep) is left, counted and
 // reported through OnFolderUnreadable. The walk runs on the calling thread and throws nothing; it polls
 // Cancelled before every entry and at every folder, so an event may stop it. Paths handed to events are valid
@@ -90,6 +92,7 @@ class TFileFinderObj {
   bool Recursive = false;
   bool UpperCaseExtensions = true;
   bool IncludeHidden = false;
+  bool FollowLinks = false;
   TFileExtensionFilterObj ExtensionFilter;
   TFileNameFilterObj NameFilter;
   TStrArray Files;

@@ -3,6 +3,8 @@
 // listener protocol through every kind of change.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -26,7 +28,7 @@ class FolderSearchTest : public ::testing::Test {
  protected:
   FolderSearchTest() {
     // Enough files for several batches, a binary and a hidden file, and a file list inside the
-    // tree that names two files outside it (imported while the search's batch is added).
+    // tree that names two files outside it (found, it is an ordinary file: nothing is imported).
     for (int folder = 0; folder < 3; ++folder)
       for (int file = 0; file < 900; ++file)
         test::WriteFile(dir / ("top/sub" + std::to_string(folder) + "/f" + std::to_string(file) + ".txt"),
@@ -69,13 +71,40 @@ TEST_F(FolderSearchTest, BackgroundSearchGivesTheSynchronousOrder) {
   WaitForSearch(async, ui);
   EXPECT_FALSE(async.IsSearching());
 
-  ASSERT_EQ(sync.GetCount(), 2 + 2700 + 2 + 1 + 1);  // one and two, sub files, imports, list file, z
-  EXPECT_EQ(Paths(async), Paths(sync));
+  ASSERT_EQ(sync.GetCount(), 2 + 2700 + 1 + 1);  // one and two, sub files, list file, z
+  const TStrArray paths = Paths(sync);
+  EXPECT_NE(std::find(paths.begin(), paths.end(), dir / "top/names.filelist"), paths.end());
+  EXPECT_EQ(std::find(paths.begin(), paths.end(), dir / "outside/o1.txt"), paths.end());
+  EXPECT_EQ(Paths(async), paths);
   EXPECT_EQ(asyncAdded, syncAdded);  // OnAddingDone when each search ended, with the same items
   EXPECT_EQ(async.RowCount(), async.GetCount());
   EXPECT_GT(view.Inserts, 3);  // the rows grew batch by batch
   EXPECT_EQ(view.InsertedRows, async.GetCount());
   view.ExpectClosed();
+}
+
+// Links a search finds are followed only with FollowLinks, in the background as on the caller's
+// thread; a folder named through a link is searched either way.
+TEST_F(FolderSearchTest, FoundLinksAreFollowedOnlyWithFollowLinks) {
+  test::WriteFile(dir / "linked/l.txt", "l");
+  std::filesystem::create_symlink("../one.txt", dir / "linked/to-file.txt");
+  std::filesystem::create_symlink("../outside", dir / "linked/to-folder");
+  std::filesystem::create_symlink(".", dir / "linked/loop");
+  std::filesystem::create_symlink("linked", dir / "named-link");
+  for (const bool background : {false, true}) {
+    for (const bool follow : {false, true}) {
+      SCOPED_TRACE(std::string(background ? "background" : "caller's thread") + (follow ? ", follow" : ""));
+      TFileList list(background ? &ui : nullptr, test::FixedLocale());
+      list.FollowLinks = follow;
+      list.AddPath(dir / "named-link", true);
+      WaitForSearch(list, ui);
+      TStrArray names = test::Names(list);
+      std::sort(names.begin(), names.end());
+      const TStrArray expected =
+          follow ? TStrArray{"l.txt", "o1.txt", "o2.txt", "to-file.txt"} : TStrArray{"l.txt"};
+      EXPECT_EQ(names, expected);
+    }
+  }
 }
 
 TEST_F(FolderSearchTest, FolderItemsGetTheirStatisticsFromTheWorker) {

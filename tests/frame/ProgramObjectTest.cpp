@@ -132,7 +132,8 @@ TEST_F(ProgramObjectStartTest, StandardKeysInOrderAndTheFileListsTextFileDefault
                               "filter-hiddenfiles",
                               "filter-onlytextfiles",
                               "openfile",
-                              "delfile"};
+                              "delfile",
+                              "follow-links"};
   ASSERT_EQ(keys.Count(), static_cast<int>(expected.size()));
   for (int i = 0; i < keys.Count(); ++i) EXPECT_EQ(keys.KeyAt(i), expected[i]);
   EXPECT_EQ(keys.Get("search-subdirs"), "1");

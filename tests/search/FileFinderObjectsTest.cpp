@@ -340,11 +340,13 @@ TEST(FileFinder, LocalDateTimeCountsDaysSince1899) {
   tzset();
 }
 
-// The files a walk finds as the user nobody (root reads every folder), relative to root.
+// The files a walk that follows links finds as the user nobody (root reads every folder),
+// relative to root.
 TPathSet FilesFoundAsNobody(const std::string& root) {
   const std::optional<std::string> found = test::RunAsNobody([&root] {
     TFileFinderObj finder(root, true);
     finder.IncludeHidden = true;
+    finder.FollowLinks = true;
     finder.Execute();
     std::string out;
     for (const std::string& path : finder.Files) out += path.substr(root.size() + 1) + '\0';
@@ -418,6 +420,7 @@ TEST(FileFinder, LinkToAFileIsAFile) {
   WriteFile(dir / "real.txt", "abc");
   fs::create_symlink("real.txt", dir / "link.txt");
   TFileFinderObj finder(dir.Path(), false);
+  finder.FollowLinks = true;
   std::set<std::string> links;
   finder.OnItemRecord = [&](TFileFinderObj&, std::string_view, bool, const TFinderCounters&, int64_t,
                             const TFinderEntry& entry) {
@@ -427,6 +430,51 @@ TEST(FileFinder, LinkToAFileIsAFile) {
   ASSERT_TRUE(finder.Execute());
   EXPECT_EQ(Relative(finder.Files, dir.Path()), (TPathSet{"real.txt", "link.txt"}));
   EXPECT_EQ(links, std::set<std::string>{"link.txt"});
+}
+
+// Links found in the tree are skipped unless followed; a root that is a link is always entered.
+TEST(FileFinder, FoundLinksAreFollowedOnlyWhenAsked) {
+  TempDir dir;
+  const std::string root = dir / "tree";
+  WriteFile(root + "/a.txt", "a");
+  WriteFile(root + "/sub/s.txt", "s");
+  WriteFile(dir / "outside/o.txt", "o");
+  WriteFile(dir / "outside/deep/d.txt", "d");
+  fs::create_symlink("../outside/o.txt", root + "/file-link.txt");
+  fs::create_symlink("../outside/deep", root + "/folder-link");
+  fs::create_symlink("..", root + "/sub/loop");
+  fs::create_symlink("tree", dir / "root-link");
+  const struct {
+    const char* label;
+    const char* start;
+    bool follow;
+    TPathSet files, folders;
+    TFinderCounters counters;
+  } cases[] = {
+      {"found links skipped", "tree", false, {"a.txt", "sub/s.txt"}, {"sub"}, {1, 1, 2, 2}},
+      {"found links followed, the loop's folder entered once",
+       "tree",
+       true,
+       {"a.txt", "file-link.txt", "folder-link/d.txt", "sub/s.txt"},
+       {"sub", "folder-link", "sub/loop"},
+       {3, 3, 4, 4}},
+      {"the root through a link", "root-link", false, {"a.txt", "sub/s.txt"}, {"sub"}, {1, 1, 2, 2}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    TFileFinderObj finder(dir / c.start, true);
+    finder.IncludeFolders = true;
+    finder.FollowLinks = c.follow;
+    ASSERT_TRUE(finder.Execute());
+    EXPECT_EQ(Relative(finder.Files, dir / c.start), c.files);
+    EXPECT_EQ(Relative(finder.Folders, dir / c.start), c.folders);
+    const TFinderCounters& counters = finder.Counters();
+    EXPECT_EQ(counters.FoldersFound, c.counters.FoldersFound);
+    EXPECT_EQ(counters.FoldersAccepted, c.counters.FoldersAccepted);
+    EXPECT_EQ(counters.FilesFound, c.counters.FilesFound);
+    EXPECT_EQ(counters.FilesAccepted, c.counters.FilesAccepted);
+    EXPECT_EQ(counters.FoldersUnreadable, 0);
+  }
 }
 
 }  // namespace
