@@ -68,7 +68,8 @@ void TBatchRun::OnBatchProcess(const TStrArray& files, const TStrArray& folders,
     report_.Start(list_.GetCount(), false);  // the summary tells of the interrupt, not of "nothing"
     return;
   }
-  if (textFilesOnly_ && PatternsNumberFiles(storage_)) RemoveDeferredBinaryItems();
+  if (textFilesOnly_ && PatternsNumberFiles(storage_))
+    RemoveDeferredBinaryItems(CodePageOf(ConversionOptionsOfKeys(keyValues).ReadEncoding));
   if (list_.GetCount() == 0) {
     report_.NothingToConvert();
     return;
@@ -156,10 +157,10 @@ bool TBatchRun::CheckArguments(const TStrArray& parameters, const TKeyValueArray
   return usable;
 }
 
-void TBatchRun::RemoveDeferredBinaryItems() {
+void TBatchRun::RemoveDeferredBinaryItems(uint32_t readAs) {
   TIntArray binary;
   for (int32_t i = 0; i < list_.GetCount(); ++i) {
-    if (!IsBinaryFile(list_.GetFileName(i))) continue;
+    if (!IsBinaryFile(list_.GetFileName(i), readAs)) continue;
     binary.push_back(i);
     ReportSkippedIfNamed(list_.GetFileName(i));
   }

@@ -36,7 +36,8 @@ class TBatchRun {
   bool CheckArguments(const TStrArray& parameters, const TKeyValueArrayObj& keyValues);
   // The text-file test left to the run, done now, so that file numbers in the output names count
   // the same files an immediate test would have left.
-  void RemoveDeferredBinaryItems();
+  // The text-file test in the encoding the files are read as (cpAutoDetect: each one's own).
+  void RemoveDeferredBinaryItems(uint32_t readAs);
   void ReportSkippedIfNamed(const std::string& path);
   void Convert(const TKeyValueArrayObj& keyValues);
   void PumpUntil(const std::function<bool()>& done);

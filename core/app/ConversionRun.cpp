@@ -37,10 +37,11 @@ struct TFileSystems {
   }
 };
 
-// The text-file test (IsBinaryFile) on the file the converter loaded last, without reading it again.
-// scratch is reused for the decoded text.
+// The text-file test (IsBinaryFile) on the file the converter loaded last, without reading it again,
+// in the encoding it is read as: a file the user says is UTF-16 is judged as UTF-16. scratch is
+// reused for the decoded text.
 bool LoadedFileIsBinary(const TTextConverterObj& converter, std::string& scratch) {
-  return IsBinaryContent(converter.SourceBytes(), converter.DetectedCodePage(), scratch);
+  return IsBinaryContent(converter.SourceBytes(), converter.SourceCodePage(), scratch);
 }
 
 constexpr const char* kChangedMeanwhile = "changed while converting; left as the other process left it";

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/common/FileBytes.h"
+#include "core/engine/EncodingCatalogue.h"
 
 namespace kalvora {
 
@@ -28,7 +29,8 @@ TCodePageAndBOM DetectCodePageAndBOM(const std::string& path);
 TCodePageAndBOM DetectCodePageAndBOM(const std::string& path, TFileAccess& access);
 
 bool IsBinaryText(std::string_view text);
-// The file decoded with its detected encoding, then IsBinaryText.
-bool IsBinaryFile(const std::string& path);
+// The file decoded with its detected encoding, or with readAs when that is no choice but an
+// encoding, then IsBinaryText.
+bool IsBinaryFile(const std::string& path, uint32_t readAs = cpAutoDetect);
 
 }  // namespace kalvora

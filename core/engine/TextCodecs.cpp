@@ -171,11 +171,11 @@ bool IsBinaryContent(std::string_view bytes, uint32_t codePage, std::string& scr
   return IsBinaryText(scratch);
 }
 
-bool IsBinaryFile(const std::string& path) {
+bool IsBinaryFile(const std::string& path, uint32_t readAs) {
   TFileBytes file;
   if (file.Open(path) != TFileAccess::Ok) return false;
   const std::string_view bytes = file.Bytes();
-  const uint32_t codePage = DetectCodePageOfBytes(bytes, false);
+  const uint32_t codePage = readAs != cpAutoDetect ? readAs : DetectCodePageOfBytes(bytes, false);
   switch (codePage) {
     case cpUTF16LE:
     case cpUTF16BE:

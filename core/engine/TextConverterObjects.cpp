@@ -7,6 +7,7 @@
 
 #include "core/common/SafeSave.h"
 #include "core/engine/CodecSupport.h"
+#include "core/engine/DecodedPieces.h"
 #include "core/engine/EncodingDetection.h"
 #include "core/engine/SingleByteCodePages.h"
 #include "core/engine/TextCodecs.h"
@@ -89,94 +90,6 @@ size_t PieceEnd(std::string_view text, size_t from) {
   return text.size();
 }
 
-// The source bytes a piece of a piece-by-piece decode is cut at a multiple of; 0 for a code page
-// decoded only whole (UTF-7 carries its state across the bytes, the others decode as they are).
-size_t DecodeUnit(uint32_t codePage) {
-  switch (codePage) {
-    case cpUTF16LE:
-    case cpUTF16BE:
-      return 2;
-    case cpUTF32LE:
-    case cpUTF32BE:
-      return 4;
-    default:
-      return FindSingleByteCodePage(codePage) != nullptr ? 1 : 0;
-  }
-}
-
-std::string_view WithoutSignature(std::string_view bytes, uint32_t codePage) {
-  std::string_view mark;
-  switch (codePage) {
-    case cpUTF16LE:
-      mark = "\xFF\xFE";
-      break;
-    case cpUTF16BE:
-      mark = "\xFE\xFF";
-      break;
-    case cpUTF32LE:
-      mark = {"\xFF\xFE\x00\x00", 4};
-      break;
-    case cpUTF32BE:
-      mark = {"\x00\x00\xFE\xFF", 4};
-      break;
-    default:
-      break;
-  }
-  return bytes.starts_with(mark) ? bytes.substr(mark.size()) : bytes;
-}
-
-// Where the source piece that starts at from ends: kPieceBytes on (a multiple of every unit), one
-// unit earlier when that would part a UTF-16 surrogate pair, or the end of the source.
-size_t SourcePieceEnd(std::string_view bytes, size_t from, uint32_t codePage) {
-  if (bytes.size() - from <= kPieceBytes) return bytes.size();
-  size_t end = from + kPieceBytes;
-  if (codePage == cpUTF16LE || codePage == cpUTF16BE) {
-    const auto* unit = reinterpret_cast<const uint8_t*>(bytes.data()) + end - 2;
-    if (((codePage == cpUTF16BE ? unit[0] : unit[1]) & 0xFC) == 0xD8) end -= 2;
-  }
-  return end;
-}
-
-void DecodePiece(std::string_view bytes, uint32_t codePage, std::string& out, size_t at) {
-  switch (codePage) {
-    case cpUTF16LE:
-    case cpUTF16BE:
-      return DecodeUtf16Piece(bytes, codePage == cpUTF16BE, out, at);
-    case cpUTF32LE:
-    case cpUTF32BE:
-      return DecodeUtf32(bytes, codePage == cpUTF32BE, out, at);
-    default:
-      return DecodeSingleBytePiece(bytes, *FindSingleByteCodePage(codePage), out, at);
-  }
-}
-
-// Where decoded text that more text follows can be cut: after its last LF, or its last CR but the
-// final one (whose LF may follow); 0 when neither lies at or after from.
-size_t LastLineEnd(std::string_view text, size_t from) {
-  const char* begin = text.data() + from;
-  const size_t length = text.size() - from;
-  if (const void* lf = memrchr(begin, '\n', length)) return static_cast<const char*>(lf) - text.data() + 1;
-  if (length < 2) return 0;
-  const void* cr = memrchr(begin, '\r', length - 1);
-  return cr == nullptr ? 0 : static_cast<const char*>(cr) - text.data() + 1;
-}
-
-// Detection over consecutive pieces that no CR LF straddles: found becomes the type detection
-// names for the text so far, the type of the piece or the type before it, whichever it would name
-// for the two side by side. CR LF comes first, so nothing changes after it.
-void DetectInPiece(uint32_t& found, std::string_view piece) {
-  if (found == lbCRLF) return;
-  const uint32_t type = DetectLineBreak(piece);
-  if (found == lbNone || type == lbNone || found == type) {
-    found = found == lbNone ? type : found;
-    return;
-  }
-  std::string both(GetLineBreakChars(found));
-  both += ' ';
-  both += GetLineBreakChars(type);
-  found = DetectLineBreak(both);
-}
-
 void ReleaseIfOversized(std::string& buffer, size_t needed) {
   if (buffer.capacity() > kAlwaysKeptCapacity && buffer.capacity() / 4 > needed) std::string().swap(buffer);
 }
@@ -210,7 +123,7 @@ bool TTextConverterObj::LoadFromFile(const std::string& path) {
   const TCodePageAndBOM detected = DetectCodePageAndBOMOfBytes(bytes);
   detectedCodePage_ = detected.CodePage;
   detectedBOM_ = detected.HasBOM;
-  Decode(bytes, CodePageRead == cpAutoDetect ? detectedCodePage_ : CodePageRead);
+  Decode(bytes, SourceCodePage());
   lineBreakPending_ = decodePending_;
   if (!lineBreakPending_) detectedLineBreak_ = DetectLineBreak(originalText_);
   text_ = originalText_;
@@ -269,22 +182,8 @@ void TTextConverterObj::Materialise() const {
 
 template <typename TTake>
 bool TTextConverterObj::ForEachDecodedPiece(TTake&& take) const {
-  const std::string_view bytes = WithoutSignature(undecoded_, undecodedCodePage_);
-  decodedPiece_.clear();
-  size_t at = 0;
-  do {
-    const size_t end = SourcePieceEnd(bytes, at, undecodedCodePage_);
-    const size_t kept = decodedPiece_.size();
-    DecodePiece(bytes.substr(at, end - at), undecodedCodePage_, decodedPiece_, kept);
-    at = end;
-    const bool last = at == bytes.size();
-    // What is kept holds no line break but a final CR, so the search starts there.
-    const size_t cut = last ? decodedPiece_.size() : LastLineEnd(decodedPiece_, kept > 0 ? kept - 1 : 0);
-    if (cut == 0 && !last) continue;
-    if (!take(std::string_view(decodedPiece_).substr(0, cut))) return false;
-    decodedPiece_.erase(0, cut);
-  } while (at < bytes.size());
-  return true;
+  return ForEachDecodedPieceOf(WithoutSignature(undecoded_, undecodedCodePage_), undecodedCodePage_,
+                               decodedPiece_, std::forward<TTake>(take));
 }
 
 void TTextConverterObj::SettleLineBreak() const {

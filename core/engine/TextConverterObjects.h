@@ -85,6 +85,10 @@ class TTextConverterObj {
   // The bytes of the file loaded last, exactly as read; valid until the next LoadFromFile.
   [[nodiscard]] std::string_view SourceBytes() const { return sources_[current_].Bytes(); }
   [[nodiscard]] uint32_t DetectedCodePage() const { return detectedCodePage_; }
+  // What the file loaded last is read as: CodePageRead, or the detected one under auto detect.
+  [[nodiscard]] uint32_t SourceCodePage() const {
+    return CodePageRead == cpAutoDetect ? detectedCodePage_ : CodePageRead;
+  }
   [[nodiscard]] bool DetectedBOM() const { return detectedBOM_; }
   [[nodiscard]] uint32_t DetectedLineBreak() const;
   [[nodiscard]] std::string_view OriginalText() const;

@@ -297,7 +297,12 @@ void TMainWindow::closeEvent(QCloseEvent* event) {
     QTimer::singleShot(50, this, &QWidget::close);
     return;
   }
-  controller_.Program().Settings().AutoSaveOnClose();
+  const TSettingsResult saved = controller_.Program().Settings().AutoSaveOnClose();
+  if (saved.Message.Text != 0) {
+    // The window still closes: the message says the start settings were not stored.
+    const auto icon = saved.Message.IsError ? QMessageBox::Warning : QMessageBox::Information;
+    QMessageBox(icon, TxtQ(saved.Message.Caption), TxtQ(saved.Message.Text), QMessageBox::Ok, this).exec();
+  }
   event->accept();
 }
 

@@ -3,7 +3,9 @@
 
 #include <random>
 
+#include "core/engine/EncodingCatalogue.h"
 #include "core/engine/LineBreaks.h"
+#include "core/engine/TextCodecs.h"
 #include "core/engine/TextInfo.h"
 #include "tests/engine/RandomPieces.h"
 #include "tests/support/RunAsNobody.h"
@@ -135,6 +137,31 @@ TEST(TextInfo, MissingFileLeavesFieldsAndUnreadableOneZeroesThem) {
   });
   ASSERT_TRUE(answer.has_value());
   EXPECT_EQ(*answer, "0 0 0 0 9");
+}
+
+// A source decoded piece by piece counts as its whole UTF-8 text would: line-break types that
+// appear only pieces later, words and characters at piece ends, binary text far inside.
+TEST(TextInfo, DecodedSourcesCountLikeTheirText) {
+  std::string lfThenCrLf, crThenLf;
+  for (int i = 0; i < 60000; ++i) lfThenCrLf += "w\xC3\xA9rd one.\n";
+  for (int i = 0; i < 60000; ++i) lfThenCrLf += "two\r\n";
+  for (int i = 0; i < 90000; ++i) crThenLf += "caf\xC3\xA9 x\r";
+  crThenLf += "end\n";
+  for (const std::string& text : {lfThenCrLf, crThenLf, lfThenCrLf + "\x01"}) {
+    TTextInfo utf8;
+    const bool isText = utf8.ReadInfoOfBytes(text);
+    for (const uint32_t codePage : {cpUTF16LE, cpUTF16BE, cpUTF32LE, cpWin1252}) {
+      SCOPED_TRACE(codePage);
+      std::string bytes;
+      EncodeText(text, codePage, true, bytes);
+      TTextInfo decoded;
+      EXPECT_EQ(decoded.ReadInfoOfBytes(bytes), isText);
+      EXPECT_EQ(decoded.LineBreak, utf8.LineBreak);
+      EXPECT_EQ(decoded.LineCount, utf8.LineCount);
+      EXPECT_EQ(decoded.CharCount, utf8.CharCount);
+      EXPECT_EQ(decoded.WordCount, utf8.WordCount);
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,55 @@
+// Decoding a source piece by piece instead of whole: the pieces end after a line break, so what
+// is learnt of each (counts, line-break type) adds up to what the whole text would give, and no
+// more than a piece of decoded text is alive at once however large the file is.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kalvora {
+
+// Source bytes decoded in one step: small enough to stay in the cache, large enough that the
+// calls cost nothing.
+inline constexpr size_t kDecodePieceBytes = size_t{256} << 10;
+
+// The source bytes a piece of a piece-by-piece decode is cut at a multiple of; 0 for a code page
+// decoded only whole (UTF-7 carries its state across the bytes, the others decode as they are).
+size_t DecodeUnit(uint32_t codePage);
+// The bytes behind the byte order mark of a UTF-16 or UTF-32 identifier.
+std::string_view WithoutSignature(std::string_view bytes, uint32_t codePage);
+// Where the source piece that starts at from ends: kDecodePieceBytes on (a multiple of every
+// unit), one unit earlier when that would part a UTF-16 surrogate pair, or the end of the source.
+size_t SourcePieceEnd(std::string_view bytes, size_t from, uint32_t codePage);
+// Decodes a piece (of a code page with a DecodeUnit) into out from position at on.
+void DecodePiece(std::string_view bytes, uint32_t codePage, std::string& out, size_t at);
+// Where decoded text that more text follows can be cut: after its last LF, or its last CR but the
+// final one (whose LF may follow); 0 when neither lies at or after from.
+size_t LastLineEnd(std::string_view text, size_t from);
+// Detection over consecutive pieces that no CR LF straddles: found becomes the type detection
+// names for the text so far. Whenever it changes, the pieces before hold none of the new type.
+void DetectInPiece(uint32_t& found, std::string_view piece);
+
+// Calls take(piece) with the decoded bytes (without signature) in consecutive pieces that end after
+// a line break (the last at the end) until take returns false; false then. buffer is reused.
+template <typename TTake>
+bool ForEachDecodedPieceOf(std::string_view bytes, uint32_t codePage, std::string& buffer, TTake&& take) {
+  buffer.clear();
+  size_t at = 0;
+  do {
+    const size_t end = SourcePieceEnd(bytes, at, codePage);
+    const size_t kept = buffer.size();
+    DecodePiece(bytes.substr(at, end - at), codePage, buffer, kept);
+    at = end;
+    const bool last = at == bytes.size();
+    // What is kept holds no line break but a final CR, so the search starts there.
+    const size_t cut = last ? buffer.size() : LastLineEnd(buffer, kept > 0 ? kept - 1 : 0);
+    if (cut == 0 && !last) continue;
+    if (!take(std::string_view(buffer).substr(0, cut))) return false;
+    buffer.erase(0, cut);
+  } while (at < bytes.size());
+  return true;
+}
+
+}  // namespace kalvora
