@@ -7,6 +7,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -77,12 +78,12 @@ TSaveSettingsContainerView::TSaveSettingsContainerView(TSaveSettingsContainer& m
   layout_->addWidget(deleteOriginal_);
 
   ConnectControls();
-  model_.OnDisplayChange = [this](TSaveSettingsContainer&) { ShowModel(); };
+  // The model may outlive the view or die before it (the window's controller goes before the
+  // window's children), so the view is looked up rather than unhooked in a destructor.
+  model_.OnDisplayChange = [view = QPointer(this)](TSaveSettingsContainer&) {
+    if (view) view->ShowModel();
+  };
   ShowModel();
-}
-
-TSaveSettingsContainerView::~TSaveSettingsContainerView() {
-  model_.OnDisplayChange = nullptr;
 }
 
 QComboBox* TSaveSettingsContainerView::NewPatternBox(const char* name, QLabel*& label) {

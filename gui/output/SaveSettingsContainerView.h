@@ -23,7 +23,6 @@ class TSaveSettingsContainerView final : public QWidget {
 
  public:
   explicit TSaveSettingsContainerView(TSaveSettingsContainer& model, QWidget* parent = nullptr);
-  ~TSaveSettingsContainerView() override;
 
  protected:
   void changeEvent(QEvent* event) override;

@@ -97,6 +97,7 @@ class SaveSettingsContainerViewTest : public QObject {
       QString typed;
       QString target;
     } cases[] = {
+        {"cb_name", "%name%", ToQString(f.Home / "in/notes")},  // a preset that starts so is not taken
         {"cb_name", "%name%-x", ToQString(f.Home / "in/notes-x")},
         {"cb_format", "TXT - Text", ToQString(f.Home / "in/notes-x.txt")},
         {"cb_folder", "%folder%/out", ToQString(f.Home / "in/out/notes-x.txt")},
