@@ -86,6 +86,7 @@ void CreateFileListColumns(TFileList& list) {
 }
 
 void SetUpStorage(TSaveSettingsContainer& storage) {
+  storage.CaptionFormatSpr = capFileExtension;
   storage.SetStorageProfile(spTextDefFromFile);
   storage.SetValFolder(kKeepPattern);
   storage.SetValName("%name%-1");

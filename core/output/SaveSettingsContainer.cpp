@@ -35,6 +35,14 @@ std::string FormatOfEntry(std::string_view entry) {
   return std::string(TrimControls(entry.substr(0, entry.find(" - "))));
 }
 
+// A file system takes no longer name than this in bytes.
+constexpr size_t kMaxFileNameBytes = 255;
+
+bool HasUsableFileName(std::string_view path) {
+  const std::string_view name = path.substr(path.rfind('/') + 1);
+  return !name.empty() && name != "." && name != ".." && name.size() <= kMaxFileNameBytes;
+}
+
 bool IsFromFileProfile(TSaveSettingsContainerStorageProfile profile) {
   return profile == spImgDefFromFile || profile == spImgAllFromFile || profile == spTextDefFromFile ||
          profile == spTextAndImgDefFromFile;
@@ -248,7 +256,19 @@ bool TSaveSettingsContainer::GetTargetFilePath(std::string_view source, std::str
   const std::string& sourceFolder = creator_.FolderOld();
   if (target.find('/') == std::string::npos && !sourceFolder.empty())
     target.insert(0, sourceFolder.back() == '/' ? sourceFolder : sourceFolder + '/');
+  if (!HasUsableFileName(target)) return false;
   return !createFolder || EnsureTargetFolder(target);
+}
+
+int32_t TSaveSettingsContainer::FormatBoxIndex() const {
+  for (size_t i = 0; i < formatBox_.Items.size(); ++i)
+    if (FormatOfEntry(formatBox_.Items[i]) == valFormat_) return static_cast<int32_t>(i);
+  return -1;
+}
+
+std::string TSaveSettingsContainer::FolderPickerStart() const {
+  std::error_code error;
+  return !valFolder_.empty() && std::filesystem::is_directory(valFolder_, error) ? valFolder_ : std::string();
 }
 
 bool TSaveSettingsContainer::SetFromTargetPath(std::string_view path) {

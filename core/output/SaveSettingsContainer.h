@@ -81,6 +81,9 @@ class TSaveSettingsContainer final : public ISettingsSections {
   void SetShowOpenFileAfterCreating(bool value);
   [[nodiscard]] bool ShowDeleteOriginalFile() const { return showDeleteOriginalFile_; }
   void SetShowDeleteOriginalFile(bool value);
+  // The three pattern rows and the delete-source choice only matter for a new file, so they are
+  // out of use while the source is overwritten.
+  [[nodiscard]] bool NewFileOptionsEnabled() const { return !(showOverwriteFile_ && optOverwriteFile_); }
 
   int32_t VerticalControlDistanceSmall = 3;  // pixels below a row
   int32_t VerticalControlDistanceLarge = 8;  // pixels above a row
@@ -99,6 +102,11 @@ class TSaveSettingsContainer final : public ISettingsSections {
   [[nodiscard]] const TSaveSettingsComboBox& FolderBox() const { return folderBox_; }
   [[nodiscard]] const TSaveSettingsComboBox& NameBox() const { return nameBox_; }
   [[nodiscard]] const TSaveSettingsComboBox& FormatBox() const { return formatBox_; }
+  // The format box entry that stands for ValFormat ("TXT - Text" for TXT), or -1; a list-only box
+  // shows that entry.
+  [[nodiscard]] int32_t FormatBoxIndex() const;
+  // Where the folder picker opens: ValFolder when it names an existing folder, else "".
+  [[nodiscard]] std::string FolderPickerStart() const;
 
   [[nodiscard]] const std::string& CaptionFolder() const { return captionFolder_; }
   void SetCaptionFolder(std::string_view value);
@@ -123,8 +131,9 @@ class TSaveSettingsContainer final : public ISettingsSections {
 
   // The target of a source: the source itself while overwriting, else the patterns' result (a
   // target without any folder goes into the source's folder). With createFolder, or while
-  // overwriting, the target folder is created when missing (CreateFolderIfNotExists); false only
-  // when that fails. The folder is looked at on every call, so one removed since is made again.
+  // overwriting, the target folder is created when missing (CreateFolderIfNotExists); false when
+  // that fails, or when the patterns leave no usable file name ("", "." or "..", or longer than a
+  // file system allows). The folder is looked at on every call, so one removed since is made again.
   // Never looks at the target file itself.
   bool GetTargetFilePath(std::string_view source, std::string& target, bool createFolder);
   // Folder, name and extension from a full path; or name and extension from a path without a

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
+#include <QRadioButton>
+#include <QSplitter>
 #include <QTest>
 #include <cstdio>
 #include <filesystem>
@@ -50,6 +52,28 @@ void MainWindowShots(const std::string& language, const QString& folder, const s
   Save(&window, folder, QString::fromStdString(language) + "-main-files");
 }
 
+// The right panel with the storage options: as the window opens, widened, and at its minimum
+// width once with a new file and once with overwriting chosen.
+void StorageShots(const std::string& language, const QString& folder) {
+  TWindowFixture fixture(language);
+  TMainWindow& window = *fixture.Window;
+  window.show();
+  QTest::qWaitForWindowExposed(&window);
+  auto* panel = window.findChild<QWidget*>("pa_actions");
+  const QString prefix = QString::fromStdString(language) + "-storage";
+  Save(panel, folder, prefix);
+  auto* splitter = window.findChild<QSplitter*>("splitter_files_actions");
+  splitter->setSizes({window.width() - 420, 420});
+  QTest::qWait(50);
+  Save(panel, folder, prefix + "-wide");
+  splitter->setSizes({window.width(), 0});
+  QTest::qWait(50);
+  Save(panel, folder, prefix + "-min");
+  window.findChild<QRadioButton*>("rb_overwrite")->click();
+  QTest::qWait(50);
+  Save(panel, folder, prefix + "-min-overwrite");
+}
+
 }  // namespace
 }  // namespace kalvora::test
 
@@ -63,5 +87,6 @@ int main(int argc, char** argv) {
   QDir().mkpath(folder);
   for (const char* language : {"en", "de", "ru", "zh"})
     kalvora::test::MainWindowShots(language, folder, argv[2]);
+  for (const char* language : {"en", "de", "ru", "zh"}) kalvora::test::StorageShots(language, folder);
   return 0;
 }

@@ -52,7 +52,10 @@ TEST_F(SaveSettingsContainerTest, TargetPaths) {
     bool result;
     const char* folderAfter;    // a folder that must exist afterwards, or nullptr
     const char* folderMissing;  // a folder that must not exist afterwards, or nullptr
-  } cases[] = {
+  };
+  const std::string longName(256, 'x');
+  const std::string longTarget = "{tmp}/Texts/" + longName;
+  const Case cases[] = {
       {"defaults", "<keep>", "%name%-1", "<keep>", false, true, true, true, "{tmp}/Texts/Letter.TXT",
        "{tmp}/Texts/Letter-1.TXT", true, nullptr, nullptr},
       {"overwrite", "%folder%/new", "x", "dat", true, true, true, false, "{tmp}/Texts/Letter.TXT",
@@ -83,6 +86,14 @@ TEST_F(SaveSettingsContainerTest, TargetPaths) {
        "{tmp}/Texts/a.txt", "{tmp}/blocker/sub/a.txt", false, nullptr, "{tmp}/blocker/sub"},
       {"blocked folder not asked for", "{tmp}/blocker/sub", "%name%", "<keep>", false, true, true, false,
        "{tmp}/Texts/a.txt", "{tmp}/blocker/sub/a.txt", true, nullptr, nullptr},
+      {"no file name left", "%folder%/new", "", "<keep>", false, true, true, true, "{tmp}/Texts/README",
+       "{tmp}/Texts/new/", false, nullptr, "{tmp}/Texts/new"},
+      {"file name of dots", "<keep>", "..", "<keep>", false, true, true, true, "{tmp}/Texts/README",
+       "{tmp}/Texts/..", false, nullptr, nullptr},
+      {"file name too long", "<keep>", longName.c_str(), "<keep>", false, true, true, false,
+       "{tmp}/Texts/README", longTarget.c_str(), false, nullptr, nullptr},
+      {"file name starting with a dot", "<keep>", "", "<keep>", false, true, true, true, "{tmp}/Texts/a.txt",
+       "{tmp}/Texts/.txt", true, nullptr, nullptr},
   };
   for (const auto& c : cases) {
     TempDir dir;
@@ -261,6 +272,37 @@ TEST_F(SaveSettingsContainerTest, ResetOptionsAndUserChanges) {
   EXPECT_EQ(ssc.ValName(), "%name%-1");
   EXPECT_EQ(ssc.ValFormat(), "TXT");
   EXPECT_EQ(changes, 5);
+}
+
+TEST_F(SaveSettingsContainerTest, NewFileOptionsAreOutOfUseWhileOverwriting) {
+  TSaveSettingsContainer ssc(clock_);
+  EXPECT_TRUE(ssc.NewFileOptionsEnabled());
+  ssc.ChangeOverwriteByUser(true);
+  EXPECT_FALSE(ssc.NewFileOptionsEnabled());
+  ssc.SetShowOverwriteFile(false);  // the choice is gone, so a new file is always made
+  EXPECT_TRUE(ssc.NewFileOptionsEnabled());
+  ssc.SetShowOverwriteFile(true);
+  ssc.SetOptOverwriteFile(false);
+  EXPECT_TRUE(ssc.NewFileOptionsEnabled());
+}
+
+TEST_F(SaveSettingsContainerTest, FormatEntryAndFolderPickerStart) {
+  TSaveSettingsContainer ssc(clock_);
+  ssc.SetStorageProfile(spImgAllFromFile);
+  EXPECT_EQ(ssc.FormatBoxIndex(), 0);  // <keep>
+  ssc.ChangeFormatByUser("PNG - Portable Network Graphics");
+  EXPECT_EQ(ssc.FormatBoxIndex(), 2);
+  ssc.SetValFormat("XYZ");
+  EXPECT_EQ(ssc.FormatBoxIndex(), -1);
+
+  TempDir dir;
+  test::WriteFile(dir / "file.txt", "x");
+  for (const auto& [folder, start] :
+       {std::pair{dir.Path(), dir.Path()}, std::pair{dir / "missing", std::string()},
+        std::pair{dir / "file.txt", std::string()}, std::pair{std::string("<keep>"), std::string()}}) {
+    ssc.SetValFolder(folder);
+    EXPECT_EQ(ssc.FolderPickerStart(), start) << folder;
+  }
 }
 
 TEST_F(SaveSettingsContainerTest, FromTargetPath) {
