@@ -188,6 +188,11 @@ bool TFileProcessProgressDialog::ConfirmOverwrite(const std::string& target) {
   questionDescription_->setText(ToQString(model_.QuestionDescription()));
   remember_->setChecked(false);
   ShowQuestion(true);
+  // A wrapped label's height follows the width the layout gives it, known only once laid out.
+  adjustSize();
+  layout()->activate();
+  questionDescription_->setMinimumHeight(questionDescription_->heightForWidth(questionDescription_->width()));
+  adjustSize();
   yes_->setDefault(true);
   answer_ = TOverwriteAnswer::Cancel;
   asking_ = true;
