@@ -76,6 +76,14 @@ class TModalWatch {
   bool seen_ = false;
 };
 
+struct TShowCount final : QObject {
+  int Count = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    Count += event->type() == QEvent::Show;
+    return false;
+  }
+};
+
 }  // namespace
 
 class ProgressDialogsTest : public QObject {
@@ -154,6 +162,21 @@ class ProgressDialogsTest : public QObject {
     QTRY_VERIFY(fixture.RunEnded());
     QVERIFY(!watch.Seen());
     for (int32_t i = 0; i < 10; ++i) QCOMPARE(fixture.Status(i), fsModified);
+  }
+
+  void AFolderSearchShowsItsDialogWhileItRuns() {
+    TWindowFixture fixture;
+    for (const char* name : {"a.txt", "sub/b.txt", "sub/deeper/c.txt"})
+      WriteFile(fixture.Home / (std::string("tree/") + name), "x");
+    auto* dialog = fixture.Window->findChild<TFileSearchProgressDialog*>();
+    TShowCount shows;
+    dialog->installEventFilter(&shows);
+    TFileList& list = fixture.Window->Controller().FileList();
+    list.AddFolder(fixture.Home / "tree", true, true);
+    QTRY_COMPARE(list.GetCount(), 3);
+    QTRY_VERIFY(!list.IsSearching() && !dialog->isVisible());
+    QCOMPARE(shows.Count, 1);
+    QCOMPARE(dialog->windowTitle(), TxtQ(kTxtAddFilesMenu));
   }
 };
 
