@@ -33,7 +33,7 @@ QLabel* BoldLabel(QWidget* parent) {
 
 QIcon ProgramIcon(const QStyle* style) {
   const QIcon own = QApplication::windowIcon();
-  if (!own.isNull() && !own.availableSizes().isEmpty()) return own;
+  if (!own.isNull()) return own;
   return QIcon::fromTheme("text-x-generic", style->standardIcon(QStyle::SP_FileIcon));
 }
 
