@@ -191,6 +191,15 @@ void TMainWindow::ConnectModels() {
   TFileList& list = controller_.FileList();
   list.OnAddingDone = [this](auto&&...) { RefreshFileCount(); };
   list.OnDeletionDone = [this](auto&&...) { RefreshFileCount(); };
+  auto* search = new TFileSearchProgressDialog(this);
+  list.OnFolderSearchStart = [this, search](const TFolderSearchProgress& progress) {
+    search->Start(progress, controller_.ListViewOptions().ShowFileSearchProgressDialog);
+  };
+  list.OnFolderSearchProgress = [search](const TFolderSearchProgress& progress, bool& cancel) {
+    search->Update(progress);
+    cancel = search->Canceled();
+  };
+  list.OnFolderSearchEnd = [search] { search->Finish(); };
   controller_.Storage().OnChange = [this](TSaveSettingsContainer&) {
     // The target-path column follows the storage options.
     listView_->viewport()->update();

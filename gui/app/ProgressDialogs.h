@@ -1,17 +1,57 @@
-// The process progress dialog of a conversion run: what is being converted, how far the run is,
-// Cancel, and the question before an existing target is replaced.
+// The progress windows over TBaseProgressDialogObj (core/app/ProgressDialogModel.h): the conversion
+// run's process dialog with its overwrite question, and the folder search dialog. The model decides
+// what is shown and when; these only draw it and forward Cancel and the answers.
 #pragma once
 
 #include <QDialog>
+#include <array>
 #include <functional>
 
 #include "core/app/ConversionProgress.h"
+#include "core/app/ProgressDialogModel.h"
+#include "core/filelist/FileList.h"
 
+class QCheckBox;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
+class QProgressBar;
+class QPushButton;
+class QVBoxLayout;
 
 namespace kalvora {
 
-class TFileProcessProgressDialog final : public QDialog, public IConversionProgress {
+// The window shared by both dialogs: icon, heading, progress bar, the model's rows and Cancel.
+class TProgressDialogView : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TProgressDialogView(QWidget* parent);
+
+  [[nodiscard]] const TBaseProgressDialogObj& Model() const { return model_; }
+
+ protected:
+  // Takes a new model for an operation and shows its captions and rows.
+  void SetModel(TBaseProgressDialogObj model);
+  // Every value as the model holds it now.
+  void Redraw();
+  void resizeEvent(QResizeEvent* event) override;
+
+  TBaseProgressDialogObj model_;
+  QLabel* heading_;
+  QVBoxLayout* body_;
+  QHBoxLayout* buttons_;
+  QPushButton* cancel_;
+
+ private:
+  static constexpr size_t kRowCount = 6;
+  QProgressBar* bar_;
+  QGridLayout* rows_;
+  std::array<QLabel*, kRowCount> captions_{};
+  std::array<QLabel*, kRowCount> values_{};
+};
+
+class TFileProcessProgressDialog final : public TProgressDialogView, public IConversionProgress {
   Q_OBJECT
 
  public:
@@ -22,6 +62,7 @@ class TFileProcessProgressDialog final : public QDialog, public IConversionProgr
 
   void Start(int32_t fileCount, bool showProgress) override;
   void SetCurrentFiles(const std::string& source, const std::string& target) override;
+  // Answers from the run's remembered decision, or asks inside the window, modally.
   bool ConfirmOverwrite(const std::string& target) override;
   void Finish() override;
 
@@ -29,10 +70,35 @@ class TFileProcessProgressDialog final : public QDialog, public IConversionProgr
   void reject() override;
 
  private:
-  QLabel* status_;
-  QLabel* source_;
-  int32_t fileCount_ = 0;
-  int32_t current_ = 0;
+  void ShowQuestion(bool shown);
+  void Cancel();
+
+  QLabel* questionHeading_;
+  QLabel* questionDescription_;
+  QCheckBox* remember_;
+  QPushButton* yes_;
+  QPushButton* yesToAll_;
+  QPushButton* no_;
+  QPushButton* noToAll_;
+  bool asking_ = false;
+  TOverwriteAnswer answer_ = TOverwriteAnswer::Cancel;
+};
+
+// Shown while a folder search runs; its Cancel reaches the search at its next progress report.
+class TFileSearchProgressDialog final : public TProgressDialogView {
+  Q_OBJECT
+
+ public:
+  explicit TFileSearchProgressDialog(QWidget* parent = nullptr);
+
+  // A new search; shown or not, it still takes the progress and a Cancel.
+  void Start(const TFolderSearchProgress& progress, bool shown);
+  void Update(const TFolderSearchProgress& progress);
+  void Finish();
+  [[nodiscard]] bool Canceled() const { return model_.Canceled; }
+
+ protected:
+  void reject() override;
 };
 
 }  // namespace kalvora

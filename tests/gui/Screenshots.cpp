@@ -2,14 +2,19 @@
 // can be looked at without a desktop. Usage: kalvora_screenshots OUTPUT_FOLDER SAMPLES_FOLDER
 #include <QApplication>
 #include <QDir>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QRadioButton>
 #include <QSplitter>
 #include <QTest>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 
+#include "core/base/TextNumbers.h"
 #include "core/common/TextRules.h"
+#include "gui/app/ProgressDialogs.h"
+#include "gui/app/QuestionDialog.h"
 #include "gui/common/QtText.h"
 #include "tests/gui/GuiTestSupport.h"
 
@@ -74,6 +79,48 @@ void StorageShots(const std::string& language, const QString& folder) {
   Save(panel, folder, prefix + "-min-overwrite");
 }
 
+// Grabs the next modal window once it is laid out, then closes it.
+void SaveNextModal(const QString& folder, const QString& name) {
+  WhenModal([folder, name](QWidget* modal) {
+    QTest::qWait(50);
+    Save(modal, folder, name);
+    modal->close();
+  });
+}
+
+void DialogShots(const std::string& language, const QString& folder) {
+  TWindowFixture fixture(language);
+  TMainWindow& window = *fixture.Window;
+  const QString prefix = QString::fromStdString(language) + "-";
+  const std::string source = fixture.Home / "Documents/Reports/2024/Quarterly/summary-of-the-year.txt";
+  const std::string target = fixture.Home / "Documents/Reports/2024/Quarterly/summary-of-the-year-1.txt";
+
+  auto* progress = window.findChild<TFileProcessProgressDialog*>();
+  progress->Start(20, true);
+  progress->SetCurrentFiles(source, target);
+  QTest::qWaitForWindowExposed(progress);
+  QTest::qWait(50);
+  Save(progress, folder, prefix + "progress");
+  SaveNextModal(folder, prefix + "overwrite-question");
+  progress->ConfirmOverwrite(target);
+  progress->Finish();
+
+  // The question as the Convert command asks it, 3 of 10 files selected.
+  TStrArray files;
+  for (int i = 0; i < 10; ++i) files.push_back(fixture.Home / ("f" + std::to_string(i) + ".txt"));
+  for (const std::string& file : files) std::ofstream(file) << "x\n";
+  window.Controller().FileList().AddPaths(files, true);
+  window.Controller().OptionTabs().SetTabActive(0, true);
+  SaveNextModal(folder, prefix + "convert-question");
+  AskQuestion(&window, TxtQ(kTxtConfirmation), ToQString(window.Controller().ConvertCommand(3).QuestionText),
+              TxtQ(kTxtAll), TxtQ(kTxtOnlySelected), TxtQ(kTxtCancel));
+  for (const auto& [text, name] :
+       {std::pair{kTxtAddFiles, "info-empty-list"}, {kTxtNoTabActive, "info-no-tab"}}) {
+    SaveNextModal(folder, prefix + name);
+    QMessageBox::information(&window, TxtQ(kTxtInformation), TxtQ(text));
+  }
+}
+
 }  // namespace
 }  // namespace kalvora::test
 
@@ -88,5 +135,6 @@ int main(int argc, char** argv) {
   for (const char* language : {"en", "de", "ru", "zh"})
     kalvora::test::MainWindowShots(language, folder, argv[2]);
   for (const char* language : {"en", "de", "ru", "zh"}) kalvora::test::StorageShots(language, folder);
+  for (const char* language : {"en", "de", "ru", "zh"}) kalvora::test::DialogShots(language, folder);
   return 0;
 }
