@@ -9,6 +9,10 @@ namespace {
 
 constexpr std::string_view kProgram = "kalvora: ";
 
+std::string Files(int32_t count) {
+  return std::to_string(count) + (count == 1 ? " file" : " files");
+}
+
 }  // namespace
 
 TBatchReport::TBatchReport(std::FILE* out, std::FILE* err) : out_(out), err_(err) {}
@@ -59,9 +63,15 @@ void TBatchReport::NothingToConvert() {
   Line(err_, line_);
 }
 
-void TBatchReport::Planned(const std::string& source, const std::string& target, std::string_view details) {
+void TBatchReport::Planned(const std::string& source, const std::string& target, std::string_view details,
+                           const TCharacterLoss& loss) {
   ++planned_;
-  line_.assign(source).append(" -> ").append(target).append(" [").append(details).append("]");
+  line_.assign(source).append(" -> ").append(target).append(" [").append(details);
+  if (loss.Count > 0) {
+    ++lostCharacters_;
+    line_.append("; ").append(LossText(loss));
+  }
+  line_.append("]");
   Line(out_, line_);
 }
 
@@ -81,19 +91,24 @@ bool TBatchReport::Canceled() {
 }
 
 void TBatchReport::FileDone(const std::string& source, const std::string& target, int32_t status,
-                            std::string_view reason) {
+                            std::string_view reason, const TCharacterLoss& loss) {
   if (status == fsNew) {  // left alone: no text file
     --fileCount_;
     return;
   }
   if (!IsSuccessStatus(status)) {
     ++failed_;
+    if (status == fsProcessingFailed && loss.Count > 0) ++skippedForLoss_;
     line_.assign(source).append(": ").append(StatusTextOf(status));
     if (!reason.empty()) line_.append(" (").append(reason).append(")");
     Line(err_, line_);
     return;
   }
   ++(status == fsModified ? modified_ : notModified_);
+  if (loss.Count > 0) {
+    ++lostCharacters_;
+    Warning(source + ": " + LossText(loss));
+  }
   if (!Verbose) return;
   line_.assign(source).append(" -> ").append(target).append(" [").append(StatusTextOf(status)).append("]");
   Line(out_, line_);
@@ -115,6 +130,10 @@ void TBatchReport::PrintSummary() {
                std::to_string(notModified_) + " not modified)";
   }
   summary += ", " + std::to_string(failed_) + " failed";
+  if (lostCharacters_ > 0)
+    summary += (DryRun ? "; characters would be lost in " : "; characters lost in ") + Files(lostCharacters_);
+  if (skippedForLoss_ > 0)
+    summary += "; " + Files(skippedForLoss_) + (DryRun ? " would be" : "") + " skipped for lost characters";
   if (interrupted_) summary += "; interrupted, the other files were left as they were";
   Line(err_, summary);
   std::fflush(out_);

@@ -2,8 +2,10 @@
 // succeed gets one line on the error stream, "path: status text (reason)"; warnings and unusable
 // arguments get a line each; a summary line ends the run. Control characters and bytes that are
 // not UTF-8 are escaped in every line, so a name never splits or rewrites one. With Verbose every converted
-// file gets a line on the output stream, and a dry run prints its plan there, one line per file. Exit status:
-// 1 when a file failed or the run was interrupted, else 2 when an argument was unusable or nothing was to be
+// file gets a line on the output stream, and a dry run prints its plan there, one line per file. A file
+// whose target encoding could not hold some of its characters gets a warning line (a dry run says it in
+// the file's plan line), and the summary counts such files, written or skipped. Exit status: 1 when a
+// file failed or the run was interrupted, else 2 when an argument was unusable or nothing was to be
 // converted, else 0.
 //
 // The batch run feeds it the run's events; Canceled answers the interrupt flag that the signal
@@ -17,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/app/CharacterLoss.h"
 #include "core/filelist/CellText.h"
 
 namespace kalvora {
@@ -44,16 +47,18 @@ class TBatchReport {
   void StoppedBeforeFiles();
   void NothingToConvert();
   // Dry run: what would be done with one file.
-  void Planned(const std::string& source, const std::string& target, std::string_view details);
+  void Planned(const std::string& source, const std::string& target, std::string_view details,
+               const TCharacterLoss& loss = {});
   // An error the run could not report for a file (it stopped): counts as a failure.
   void RunFailed(std::string_view reason);
 
   void Start(int32_t fileCount, bool showProgress);
   // True once an interrupt arrived.
   bool Canceled();
-  // A failure line ends with the reason in brackets when there is one.
+  // A failure line ends with the reason in brackets when there is one. loss: the characters a
+  // converted file lost, or those a failed one was skipped for.
   void FileDone(const std::string& source, const std::string& target, int32_t status,
-                std::string_view reason = {});
+                std::string_view reason = {}, const TCharacterLoss& loss = {});
 
   void PrintSummary();
   [[nodiscard]] int ExitStatus() const;
@@ -70,6 +75,8 @@ class TBatchReport {
   int32_t notModified_ = 0;
   int32_t failed_ = 0;
   int32_t planned_ = 0;
+  int32_t lostCharacters_ = 0;  // files written (or planned) with characters replaced or left out
+  int32_t skippedForLoss_ = 0;  // files left as they were for such characters
   bool interrupted_ = false;
   bool folderUnreadable_ = false;
   bool unusableArgument_ = false;

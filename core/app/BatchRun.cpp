@@ -147,8 +147,8 @@ bool TBatchRun::CheckArguments(const TStrArray& parameters, const TKeyValueArray
       refuse("unknown key \"" + keyValues.KeyAt(i) + "\" (kalvora --help lists the keys)");
   }
   // Flags first, then names, then the mark: the order the lines have always had.
-  for (const TBatchKeyKind kind :
-       {TBatchKeyKind::Flag, TBatchKeyKind::Encoding, TBatchKeyKind::LineBreak, TBatchKeyKind::Bom}) {
+  for (const TBatchKeyKind kind : {TBatchKeyKind::Flag, TBatchKeyKind::Encoding, TBatchKeyKind::LineBreak,
+                                   TBatchKeyKind::Bom, TBatchKeyKind::Loss}) {
     for (const TBatchKey& key : BatchKeys()) {
       if (key.Kind != kind) continue;
       if (auto problem = BatchValueProblem(key, keyValues.Get(key.Name, key.Default))) refuse(*problem);
@@ -173,6 +173,7 @@ void TBatchRun::Convert(const TKeyValueArrayObj& keyValues) {
   request.Options = ConversionOptionsOfKeys(keyValues);
   // Anything but an explicit 0 keeps a dry run dry.
   request.DryRun = keyValues.Get("dry-run", "0") != "0";
+  request.OnLoss = SkipsFilesThatLoseCharacters(keyValues) ? TLossRule::Skip : TLossRule::Write;
   request.TextFilesOnlyFrom = textFilesOnly_ ? 0 : -1;
   report_.Texts = &list_.CellFormat().Texts;
   report_.Verbose = IsTrueValue(keyValues.Get("verbose"));
@@ -183,10 +184,11 @@ void TBatchRun::Convert(const TKeyValueArrayObj& keyValues) {
   task.OnStatus = [this](const TConversionJob& job, int32_t status) {
     list_.SetStatusById(job.Item, status);
     if (status == fsNew) ReportSkippedIfNamed(job.Source);
-    report_.FileDone(job.Source, job.Target, status, job.Refusal.empty() ? job.Failure : job.Refusal);
+    report_.FileDone(job.Source, job.Target, status, job.Refusal.empty() ? job.Failure : job.Refusal,
+                     job.Loss);
   };
   task.OnPlanned = [this](const TConversionJob& job, uint32_t codePage, bool bom, uint32_t lineBreak) {
-    report_.Planned(job.Source, job.Target, DetailsOf(codePage, bom, lineBreak));
+    report_.Planned(job.Source, job.Target, DetailsOf(codePage, bom, lineBreak), job.Loss);
   };
   task.OnNote = [this](const TConversionJob& job, const std::string& note) {
     report_.Warning(job.Source + ": " + note);

@@ -8,6 +8,7 @@
 #include <exception>
 #include <utility>
 
+#include "core/app/CharacterLoss.h"
 #include "core/common/TextRules.h"
 #include "core/engine/EncodingDetection.h"
 #include "core/engine/TextCodecs.h"
@@ -102,9 +103,20 @@ std::optional<int32_t> TConversionRun::Load(const TConversionJob& job) try {
   return fsProcessingFailed;
 }
 
+std::optional<int32_t> TConversionRun::CheckLoss(TConversionJob& job) try {
+  job.Loss = {converter_.CountLostCharacters(), converter_.WriteCodePage()};
+  if (OnLoss != TLossRule::Skip || job.Loss.Count == 0) return std::nullopt;
+  job.Failure = SkippedForLossText(job.Loss);
+  return fsProcessingFailed;
+} catch (const std::exception&) {
+  return fsProcessingFailed;
+}
+
 void TConversionRun::Convert(TConversionJob job) {
   if (MeetsPending(job)) Flush();
-  if (const std::optional<int32_t> status = Load(job)) {
+  std::optional<int32_t> status = Load(job);
+  if (!status && OnLoss == TLossRule::Skip) status = CheckLoss(job);
+  if (status) {
     Finish(job, *status);
     return;
   }
@@ -135,6 +147,7 @@ void TConversionRun::Store(TConversionJob& job) try {
     Finish(job, status, pending->File.Error());
     return;
   }
+  job.Loss = {converter_.LostCharacters(), converter_.WriteCodePage()};
   if (!pending->File.ReplacesExisting() && !job.DeleteSource) {
     // A new file that replaces nothing and deletes nothing gains nothing from a sync.
     if (const TSaveResult committed = pending->File.Commit(TSaveSync::Each); committed != TSaveResult::Ok) {

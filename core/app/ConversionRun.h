@@ -57,6 +57,10 @@ class TConversionRun {
   // limits stay small, as every file of a group is a temporary file until the group is flushed.
   TNoteEvent OnNote;  // before the job's status
 
+  // With Skip, a file whose target encoding cannot hold all its characters is left as it is with
+  // status 8; the check encodes it in memory before anything is written.
+  TLossRule OnLoss = TLossRule::Write;
+
   size_t FirstGroupFiles = 64;
   size_t MaxGroupFiles = 256;
   size_t MaxGroupBytes = size_t{32} << 20;
@@ -64,6 +68,10 @@ class TConversionRun {
   // Loads the job's source and applies the text-file test: nullopt when the file is to be
   // converted, else the status it ends with (4, 7, 8, or 0 for no text file).
   [[nodiscard]] std::optional<int32_t> Load(const TConversionJob& job);
+  // After Load: job.Loss becomes the characters a save would lose, counted in memory. The status
+  // the job then ends with unwritten (8: skipped for them under Skip, the reason in job.Failure;
+  // or no memory to count them), else nullopt.
+  [[nodiscard]] std::optional<int32_t> CheckLoss(TConversionJob& job);
   void Convert(TConversionJob job);
   void Flush();
   void Abandon();

@@ -54,6 +54,7 @@ class TConversionTask::TWorker {
   // Whether the run stopped before its last job.
   bool Run(const TRunPlan& plan) {
     converter_.SetOptions(plan.Options);
+    run_.OnLoss = plan.OnLoss;
     bool stopped = false;
     for (const TConversionJob& job : plan.Jobs) {
       if (!Begin(job)) {
@@ -137,12 +138,15 @@ class TConversionTask::TWorker {
     return true;
   }
 
-  void Plan(const TConversionJob& job) {
+  void Plan(TConversionJob job) {
     if (job.Target.empty()) return Status(job, fsInvalidTargetName);
     if (!job.Refusal.empty()) return Status(job, fsTargetExists);
     if (const std::optional<int32_t> status = run_.Load(job)) return Status(job, *status);
-    Post([&owner = owner_, job, codePage = converter_.DetectedCodePage(), bom = converter_.DetectedBOM(),
-          lineBreak = converter_.DetectedLineBreak()] {
+    const uint32_t codePage = converter_.DetectedCodePage();
+    const bool bom = converter_.DetectedBOM();
+    const uint32_t lineBreak = converter_.DetectedLineBreak();
+    if (const std::optional<int32_t> status = run_.CheckLoss(job)) return Status(job, *status);
+    Post([&owner = owner_, job = std::move(job), codePage, bom, lineBreak] {
       if (owner.OnPlanned) owner.OnPlanned(job, codePage, bom, lineBreak);
     });
   }

@@ -8,8 +8,9 @@
 // touched; with AskBeforeOverwrite a missing source gives 4 before
 // any question, and an existing target other than the source is replaced only when
 // OnConfirmOverwrite, asked on the user-interface thread while the worker waits, says yes (else 6).
-// A dry run detects each file and reports it through OnPlanned (or a status when it would not be
-// converted) and writes nothing.
+// A dry run detects each file, counts in memory the characters its target encoding cannot hold
+// (the job's Loss), and reports it through OnPlanned (or a status when it would not be converted)
+// and writes nothing.
 //
 // Cancel stops at once, even inside a large file: the file in hand is rolled back between the
 // pieces of its save and gets no status, like the jobs not begun; the pending group is still stored
@@ -42,14 +43,16 @@ class TConversionTask {
   std::function<void(const TConversionJob& AJob)> OnFileStarted;
   // May the existing target be replaced? Without a handler it is not.
   std::function<bool(const std::string& ATarget)> OnConfirmOverwrite;
-  // The final status of a job, once its target is safely stored or the job failed or was skipped.
+  // The final status of a job, once its target is safely stored or the job failed or was skipped;
+  // a stored job's Loss tells the characters its target encoding could not hold.
   std::function<void(const TConversionJob& AJob, int32_t AStatus)> OnStatus;
   // Why a job failed where its status alone does not tell (a source changed meanwhile), or where
   // its new content was kept; before its OnStatus.
   std::function<void(const TConversionJob& AJob, const std::string& ANote)> OnNote;
   // A converted file to open (the job's OpenTarget).
   std::function<void(const std::string& APath)> OnOpenFile;
-  // Dry run: the job would be converted; what its source was detected as.
+  // Dry run: the job would be converted; what its source was detected as. Its Loss tells the
+  // characters the conversion would lose.
   std::function<void(const TConversionJob& AJob, uint32_t ACodePage, bool ABom, uint32_t ALineBreak)>
       OnPlanned;
   // After every other event of the run; ACanceled when it stopped before its last job.

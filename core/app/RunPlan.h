@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app/CharacterLoss.h"
 #include "core/common/Types.h"
 #include "core/engine/ConversionOptions.h"
 
@@ -28,6 +29,9 @@ struct TConversionJob {
   std::string Refusal;
   // Set by the run on a failed job's status: the reason the system gave ("No space left on device").
   std::string Failure;
+  // Set by the run on a job's status (and on a dry run's plan): the characters its target
+  // encoding cannot hold, written as "?" or left out, or the reason it was skipped.
+  TCharacterLoss Loss;
 };
 
 struct TRunPlan {
@@ -38,6 +42,7 @@ struct TRunPlan {
   bool AskBeforeOverwrite = false;
   // Detect each file and report what would be done with it; nothing is written, no folder made.
   bool DryRun = false;
+  TLossRule OnLoss = TLossRule::Write;
 };
 
 }  // namespace kalvora

@@ -19,6 +19,7 @@ struct TPlanRequest {
   std::unordered_set<TItemId> Selected;  // read only with OnlySelected
   bool AskBeforeOverwrite = false;
   bool DryRun = false;
+  TLossRule OnLoss = TLossRule::Write;
   // Items from this index on are converted only when they are text files (-1: none): the batch
   // leaves that test to the run, which reads each file anyway.
   int32_t TextFilesOnlyFrom = -1;

@@ -159,30 +159,34 @@ inline uint8_t* PutEntry(uint8_t* d, uint32_t entry, bool question) {
   return d + ((entry >> 8) | question);
 }
 
-inline uint8_t* PutChar(uint8_t* d, uint32_t cp, const TSingleByteCodePage& page, bool question) {
-  uint32_t entry = kUnmapped;
-  if (cp < kLowEnd) {
-    entry = page.Low[cp];
-  } else if (cp <= 0xFFFF) {
-    entry = page.Pages[page.PageOf[cp >> 8]][cp & 0xFF];
-  }
-  return PutEntry(d, entry, question);
+// 1 for the entry of a character the page cannot hold, else 0; counted without a branch as well.
+inline uint32_t Unmapped(uint32_t entry) {
+  return (entry >> 8) ^ 1;
+}
+
+inline uint32_t EntryOf(uint32_t cp, const TSingleByteCodePage& page) {
+  if (cp < kLowEnd) return page.Low[cp];
+  if (cp <= 0xFFFF) return page.Pages[page.PageOf[cp >> 8]][cp & 0xFF];
+  return kUnmapped;
 }
 
 using codec::TVectorLevel;
 
 #if defined(KALVORA_VECTOR_STEPS)
-// The bytes of chars units below U+0800 looked up at once. False, with nothing written, when one
-// of them cannot be held and is to be left out.
-__attribute__((target("avx2"))) inline bool GatherEntries(const TSingleByteCodePage& page, __m128i units,
-                                                          uint32_t chars, bool question, uint8_t*& d) {
+// The bytes of chars units below U+0800 looked up at once; those the page cannot hold are added to
+// lost. False, with nothing written, when one of them cannot be held and is to be left out. Every
+// processor with AVX2 has POPCNT; without it the count would be a library call in the loop.
+__attribute__((target("avx2,popcnt"))) inline bool GatherEntries(const TSingleByteCodePage& page,
+                                                                 __m128i units, uint32_t chars, bool question,
+                                                                 uint8_t*& d, size_t& lost) {
   const __m256i entries = _mm256_and_si256(
       _mm256_i32gather_epi32(reinterpret_cast<const int*>(page.Low.data()), _mm256_cvtepu16_epi32(units), 2),
       _mm256_set1_epi32(0xFFFF));
   const auto mapped = static_cast<uint32_t>(_mm256_movemask_ps(
       _mm256_castsi256_ps(_mm256_slli_epi32(entries, 31 - 8))));  // kMapped to the sign bit
-  const uint32_t valid = (1u << chars) - 1;
-  if (!question && (mapped & valid) != valid) return false;
+  const uint32_t unheld = ((1u << chars) - 1) & ~mapped;
+  if (!question && unheld != 0) return false;
+  lost += static_cast<size_t>(std::popcount(unheld));
   const __m256i words = _mm256_permute4x64_epi64(_mm256_packus_epi32(entries, entries), 0x08);
   const __m128i bytes = _mm_packus_epi16(
       _mm256_castsi256_si128(_mm256_and_si256(words, _mm256_set1_epi16(0xFF))), _mm_setzero_si128());
@@ -192,10 +196,17 @@ __attribute__((target("avx2"))) inline bool GatherEntries(const TSingleByteCodeP
 }
 #endif
 
-// Room for a byte per byte of text at d; returns the end of what was written.
+struct TEncoded {
+  uint8_t* End;
+  size_t Lost;  // characters the page cannot hold
+};
+
+// Room for a byte per byte of text at d.
 template <TVectorLevel kLevel>
-uint8_t* Utf8ToSingleByte(const uint8_t* p, const uint8_t* end, const TSingleByteCodePage& page,
+TEncoded Utf8ToSingleByte(const uint8_t* p, const uint8_t* end, const TSingleByteCodePage& page,
                           bool question, uint8_t* d) {
+  // A local count, not one behind a reference: the byte stores through d could alias that.
+  size_t lost = 0;
   while (p < end) {
 #if defined(__SSE2__)
     // 16 bytes are stored whole; only their ASCII prefix counts.
@@ -219,14 +230,17 @@ uint8_t* Utf8ToSingleByte(const uint8_t* p, const uint8_t* end, const TSingleByt
           if (step.Bytes != 0) {
             for (size_t half = 0; half < 2; ++half) {
               if constexpr (kLevel == TVectorLevel::Avx2) {
-                if (GatherEntries(page, step.Units[half], step.Chars[half], question, d)) continue;
+                if (GatherEntries(page, step.Units[half], step.Chars[half], question, d, lost)) continue;
               }
               alignas(16) uint16_t units[8];
               _mm_store_si128(reinterpret_cast<__m128i*>(units), step.Units[half]);
               // All 8 lanes, so the loop has a fixed length; lanes past Chars leave nothing behind.
               for (uint32_t k = 0; k < 8; ++k) {
-                uint8_t* next = PutEntry(d, page.Low[units[k]], question);
-                d = k < step.Chars[half] ? next : d;
+                const uint32_t entry = page.Low[units[k]];
+                uint8_t* next = PutEntry(d, entry, question);
+                const bool inStep = k < step.Chars[half];
+                d = inStep ? next : d;
+                lost += inStep ? Unmapped(entry) : 0;
               }
             }
             p += step.Bytes;
@@ -240,46 +254,56 @@ uint8_t* Utf8ToSingleByte(const uint8_t* p, const uint8_t* end, const TSingleByt
       do {
         const codec::TChar c = codec::DecodeChar(p, end);
         p += c.Length;
-        d = PutChar(d, c.CodePoint, page, question);
+        const uint32_t entry = EntryOf(c.CodePoint, page);
+        d = PutEntry(d, entry, question);
+        lost += Unmapped(entry);
       } while (p < stop && *p >= 0x80);
     }
   }
-  return d;
+  return {d, lost};
 }
 
 #if defined(KALVORA_VECTOR_STEPS)
-__attribute__((target("ssse3"), flatten)) uint8_t* Utf8ToSingleByteSsse3(const uint8_t* p, const uint8_t* end,
+__attribute__((target("ssse3"), flatten)) TEncoded Utf8ToSingleByteSsse3(const uint8_t* p, const uint8_t* end,
                                                                          const TSingleByteCodePage& page,
                                                                          bool question, uint8_t* d) {
   return Utf8ToSingleByte<TVectorLevel::Ssse3>(p, end, page, question, d);
 }
 
-__attribute__((target("avx2"), flatten)) uint8_t* Utf8ToSingleByteAvx2(const uint8_t* p, const uint8_t* end,
-                                                                       const TSingleByteCodePage& page,
-                                                                       bool question, uint8_t* d) {
+__attribute__((target("avx2,popcnt"), flatten)) TEncoded Utf8ToSingleByteAvx2(const uint8_t* p,
+                                                                              const uint8_t* end,
+                                                                              const TSingleByteCodePage& page,
+                                                                              bool question, uint8_t* d) {
   return Utf8ToSingleByte<TVectorLevel::Avx2>(p, end, page, question, d);
 }
 #endif
 
 }  // namespace
 
-void EncodeSingleByte(std::string_view text, const TSingleByteCodePage& page, TUnmappable unmappable,
-                      std::string& out, size_t at) {
+size_t EncodeSingleByte(std::string_view text, const TSingleByteCodePage& page, TUnmappable unmappable,
+                        std::string& out, size_t at) {
   const uint8_t* p = codec::Bytes(text);
   const uint8_t* end = p + text.size();
   const bool question = unmappable == TUnmappable::Question;
   uint8_t* d = codec::Grow(out, at, text.size());
+  TEncoded encoded{};
 #if defined(KALVORA_VECTOR_STEPS)
   switch (codec::VectorLevel()) {
     case TVectorLevel::Avx2:
-      return codec::Shrink(out, Utf8ToSingleByteAvx2(p, end, page, question, d));
+      encoded = Utf8ToSingleByteAvx2(p, end, page, question, d);
+      break;
     case TVectorLevel::Ssse3:
-      return codec::Shrink(out, Utf8ToSingleByteSsse3(p, end, page, question, d));
+      encoded = Utf8ToSingleByteSsse3(p, end, page, question, d);
+      break;
     case TVectorLevel::Sse2:
+      encoded = Utf8ToSingleByte<TVectorLevel::Sse2>(p, end, page, question, d);
       break;
   }
+#else
+  encoded = Utf8ToSingleByte<TVectorLevel::Sse2>(p, end, page, question, d);
 #endif
-  codec::Shrink(out, Utf8ToSingleByte<TVectorLevel::Sse2>(p, end, page, question, d));
+  codec::Shrink(out, encoded.End);
+  return encoded.Lost;
 }
 
 }  // namespace kalvora

@@ -28,8 +28,9 @@ void DecodeSingleBytePiece(std::string_view bytes, const TSingleByteCodePage& pa
 // What becomes of a character the page cannot hold.
 enum class TUnmappable { Question, LeaveOut };
 
-// Text that is not valid UTF-8 is taken byte by byte as U+0080-U+00FF.
-void EncodeSingleByte(std::string_view text, const TSingleByteCodePage& page, TUnmappable unmappable,
-                      std::string& out, size_t at);
+// Text that is not valid UTF-8 is taken byte by byte as U+0080-U+00FF. Returns how many characters
+// the page could not hold (written as "?" or left out).
+size_t EncodeSingleByte(std::string_view text, const TSingleByteCodePage& page, TUnmappable unmappable,
+                        std::string& out, size_t at);
 
 }  // namespace kalvora

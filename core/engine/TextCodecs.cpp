@@ -61,35 +61,45 @@ void DecodeBytes(std::string_view bytes, uint32_t codePage, std::string& out) {
   }
 }
 
-void EncodeText(std::string_view text, uint32_t codePage, bool writeBOM, std::string& out) {
+size_t EncodeText(std::string_view text, uint32_t codePage, bool writeBOM, std::string& out) {
   switch (codePage) {
     case cpUTF16LE:
-      return EncodeUtf16(text, false, out, writeBOM ? PutMark(out, kUtf16LEBOM) : 0);
+      EncodeUtf16(text, false, out, writeBOM ? PutMark(out, kUtf16LEBOM) : 0);
+      return 0;
     case cpUTF16BE:
-      return EncodeUtf16(text, true, out, writeBOM ? PutMark(out, kUtf16BEBOM) : 0);
+      EncodeUtf16(text, true, out, writeBOM ? PutMark(out, kUtf16BEBOM) : 0);
+      return 0;
     case cpUTF32LE:
-      return EncodeUtf32(text, false, out, writeBOM ? PutMark(out, kUtf32LEBOM) : 0);
+      EncodeUtf32(text, false, out, writeBOM ? PutMark(out, kUtf32LEBOM) : 0);
+      return 0;
     case cpUTF32BE:
-      return EncodeUtf32(text, true, out, writeBOM ? PutMark(out, kUtf32BEBOM) : 0);
+      EncodeUtf32(text, true, out, writeBOM ? PutMark(out, kUtf32BEBOM) : 0);
+      return 0;
     case cpUTF7NoBOM:
-      return EncodeUtf7(text, false, out, 0);
+      EncodeUtf7(text, false, out, 0);
+      return 0;
     case cpUTF7:
-      return EncodeUtf7(text, writeBOM, out, 0);
+      EncodeUtf7(text, writeBOM, out, 0);
+      return 0;
     case cpUTF8:
     case cpUTF8BOM:
       out.assign(writeBOM || codePage == cpUTF8BOM ? kUtf8BOM : std::string_view());
       out.append(text);
-      return;
+      return 0;
     default:
       break;
   }
   const TSingleByteCodePage* page = FindSingleByteCodePage(codePage);
   if (page == nullptr) {
     out.assign(text);
-    return;
+    return 0;
   }
-  const bool windowsTable = codePage >= cpWin1250 && codePage <= cpWin1253;
-  EncodeSingleByte(text, *page, windowsTable ? TUnmappable::LeaveOut : TUnmappable::Question, out, 0);
+  return EncodeSingleByte(text, *page,
+                          LeavesOutUnheld(codePage) ? TUnmappable::LeaveOut : TUnmappable::Question, out, 0);
+}
+
+bool LeavesOutUnheld(uint32_t codePage) {
+  return codePage >= cpWin1250 && codePage <= cpWin1253;
 }
 
 std::string LoadTextFromFile(const std::string& path, uint32_t codePage, TFileAccess& access) {

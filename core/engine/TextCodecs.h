@@ -5,6 +5,7 @@
 // ANSI code page, the processor's vector level) is constant or settled once at first use.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,8 +20,12 @@ void DecodeBytes(std::string_view bytes, uint32_t codePage, std::string& out);
 // is reused for a decoded copy where they do not.
 bool IsBinaryContent(std::string_view bytes, uint32_t codePage, std::string& scratch);
 // The bytes of a file holding text in codePage, with the byte order mark rule of that
-// identifier; replaces out.
-void EncodeText(std::string_view text, uint32_t codePage, bool writeBOM, std::string& out);
+// identifier; replaces out. Returns how many characters codePage could not hold: only the
+// single-byte code pages lose any (the Unicode forms hold every character, and text that is not
+// valid UTF-8 goes into them byte by byte), each written as "?" or left out (LeavesOutUnheld).
+size_t EncodeText(std::string_view text, uint32_t codePage, bool writeBOM, std::string& out);
+// True when a character codePage cannot hold is left out, false when it becomes "?".
+bool LeavesOutUnheld(uint32_t codePage);
 
 // Empty text for a missing file; the overload with access also tells an unreadable file apart.
 std::string LoadTextFromFile(const std::string& path, uint32_t codePage);

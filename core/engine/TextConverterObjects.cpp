@@ -291,15 +291,16 @@ bool TTextConverterObj::TextIsAscii() const {
   return textKnownAscii_ && (!pending_.Active || IsAscii(GetLineBreakChars(pending_.Write)));
 }
 
-TSaveResult TTextConverterObj::WriteInPieces(TSafeSaveFile& file, uint32_t codePage, bool writeBOM,
-                                             bool encode, bool& changed) {
+template <typename TPut>
+TSaveResult TTextConverterObj::ForEachTargetPiece(uint32_t codePage, bool writeBOM, bool encode,
+                                                  bool& changed, TPut&& put) {
   if (decodePending_) {
     TSaveResult result = TSaveResult::Ok;
     bool first = true;
     uint32_t found = lbNone;
     ForEachDecodedPiece([&](std::string_view piece) {
       if (lineBreakPending_) DetectInPiece(found, piece);
-      result = WritePiece(file, piece, codePage, writeBOM && first, encode, changed);
+      result = put(TargetPiece(piece, codePage, writeBOM && first, encode, changed));
       first = false;
       return result == TSaveResult::Ok;
     });
@@ -314,7 +315,7 @@ TSaveResult TTextConverterObj::WriteInPieces(TSafeSaveFile& file, uint32_t codeP
   do {
     const size_t end = PieceEnd(text_, at);
     if (const TSaveResult result =
-            WritePiece(file, text_.substr(at, end - at), codePage, writeBOM && at == 0, encode, changed);
+            put(TargetPiece(text_.substr(at, end - at), codePage, writeBOM && at == 0, encode, changed));
         result != TSaveResult::Ok) {
       return result;
     }
@@ -323,8 +324,8 @@ TSaveResult TTextConverterObj::WriteInPieces(TSafeSaveFile& file, uint32_t codeP
   return TSaveResult::Ok;
 }
 
-TSaveResult TTextConverterObj::WritePiece(TSafeSaveFile& file, std::string_view piece, uint32_t codePage,
-                                          bool writeBOM, bool encode, bool& changed) {
+std::string_view TTextConverterObj::TargetPiece(std::string_view piece, uint32_t codePage, bool writeBOM,
+                                                bool encode, bool& changed) {
   std::string_view bytes = piece;
   if (pending_.Active) {
     ConvertLineBreakText(piece, pending_.Read, pending_.Write, pending_.From, piece_);
@@ -332,10 +333,10 @@ TSaveResult TTextConverterObj::WritePiece(TSafeSaveFile& file, std::string_view 
     bytes = piece_;
   }
   if (encode) {
-    EncodeText(bytes, codePage, writeBOM, encoded_);
+    lost_ += EncodeText(bytes, codePage, writeBOM, encoded_);
     bytes = encoded_;
   }
-  return WriteOut(file, bytes);
+  return bytes;
 }
 
 TSaveResult TTextConverterObj::WriteOut(TSafeSaveFile& file, std::string_view bytes) {
@@ -374,7 +375,35 @@ int32_t TTextConverterObj::SaveToFile(const std::string& path) {
   }
 }
 
+uint32_t TTextConverterObj::WriteCodePage() const {
+  return CodePageWrite == cpKeep ? detectedCodePage_ : CodePageWrite;
+}
+
+bool TTextConverterObj::WrittenAsItIs(uint32_t codePage) const {
+  const TCodecKind kind = KindOf(codePage);
+  // Every code page holds ASCII as it is.
+  return kind == TCodecKind::UTF8 || kind == TCodecKind::BytesAsText ||
+         (kind == TCodecKind::SingleByte && !decodePending_ && TextIsAscii());
+}
+
+uint64_t TTextConverterObj::CountLostCharacters() {
+  lost_ = 0;
+  if (cutOffUnit_ || !ApplyActions()) return 0;
+  SetRepresentation(trWholeText);
+  const uint32_t codePage = WriteCodePage();
+  // Only a single-byte code page can lose a character, and none loses one it decoded (7-bit ASCII
+  // reads as ISO 8859-1), unless the line breaks written are new to it.
+  if (KindOf(codePage) != TCodecKind::SingleByte || WrittenAsItIs(codePage)) return 0;
+  if (decodePending_ && undecodedCodePage_ == codePage && codePage != cpASCII &&
+      (!pending_.Active || IsAscii(GetLineBreakChars(pending_.Write))))
+    return 0;
+  bool changed = false;
+  (void)ForEachTargetPiece(codePage, false, true, changed, [](std::string_view) { return TSaveResult::Ok; });
+  return lost_;
+}
+
 int32_t TTextConverterObj::WriteToFile(const std::string& path, TSafeSaveFile& file) {
+  lost_ = 0;
   // Decoding would drop the incomplete last unit without a trace.
   if (cutOffUnit_) return stfProcessingFailed;
   if (!ApplyActions()) return stfProcessingFailed;
@@ -382,10 +411,9 @@ int32_t TTextConverterObj::WriteToFile(const std::string& path, TSafeSaveFile& f
   const bool writeBOM = keepBOM ? detectedBOM_ : CodePageWriteBOM != 2;
   const bool forced = !(CodePageWrite == cpKeep && keepBOM);
   SetRepresentation(trWholeText);
-  const uint32_t codePage = CodePageWrite == cpKeep ? detectedCodePage_ : CodePageWrite;
+  const uint32_t codePage = WriteCodePage();
   const TCodecKind kind = KindOf(codePage);
-  const bool asItIs = kind == TCodecKind::UTF8 || kind == TCodecKind::BytesAsText ||
-                      (kind == TCodecKind::SingleByte && !decodePending_ && TextIsAscii());
+  const bool asItIs = WrittenAsItIs(codePage);
   // Converting line breaks piece by piece needs the text as loaded, so that a change shows piece
   // by piece, and it cannot tell beforehand whether the text changes. UTF-7 writes the separators
   // other than CR and LF in a run, which a piece must not end in.
@@ -407,7 +435,8 @@ int32_t TTextConverterObj::WriteToFile(const std::string& path, TSafeSaveFile& f
     result = WriteOut(file, kUTF8Mark);
   if (result == TSaveResult::Ok) {
     result = convertInPieces || !asItIs || decodePending_
-                 ? WriteInPieces(file, codePage, writeBOM, !asItIs, changed)
+                 ? ForEachTargetPiece(codePage, writeBOM, !asItIs, changed,
+                                      [&](std::string_view bytes) { return WriteOut(file, bytes); })
                  : WriteOut(file, text_);
   }
   if (result != TSaveResult::Ok) {

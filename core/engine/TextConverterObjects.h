@@ -79,6 +79,16 @@ class TTextConverterObj {
   void SetRepresentation(int32_t representation);
   void ConvertLineBreaks();
 
+  // Characters of the text the write encoding cannot hold, counted by the last SaveToFile or
+  // WriteToFile as it encoded them ("?" or left out, as LeavesOutUnheld of WriteCodePage says).
+  [[nodiscard]] uint64_t LostCharacters() const { return lost_; }
+  // The characters a save with the current properties would lose, found by encoding the text in
+  // memory piece by piece; nothing is written. Costs nothing when the write encoding cannot lose
+  // any or the text is ASCII.
+  [[nodiscard]] uint64_t CountLostCharacters();
+  // The encoding a save writes: CodePageWrite, or the detected one for keep.
+  [[nodiscard]] uint32_t WriteCodePage() const;
+
   [[nodiscard]] TFileAccess LastLoadAccess() const { return lastAccess_; }
   // The source loaded last ends inside a UTF-16 or UTF-32 unit (why SaveToFile fails with 8).
   [[nodiscard]] bool SourceCutOff() const { return cutOffUnit_; }
@@ -119,14 +129,17 @@ class TTextConverterObj {
   void SettleLineBreak() const;
   void BuildPendingText() const;
   [[nodiscard]] bool TextIsAscii() const;
-  // Writes Text, converting pending line breaks and encoding piece by piece; changed is set when
-  // a piece changed.
-  [[nodiscard]] TSaveResult WriteInPieces(TSafeSaveFile& file, uint32_t codePage, bool writeBOM, bool encode,
-                                          bool& changed);
+  // Whether Text goes to a file in codePage as it is.
+  [[nodiscard]] bool WrittenAsItIs(uint32_t codePage) const;
+  // Calls put(bytes) with the target's bytes, Text with pending line breaks converted and encoded
+  // piece by piece, until put fails; changed is set when a piece changed.
+  template <typename TPut>
+  [[nodiscard]] TSaveResult ForEachTargetPiece(uint32_t codePage, bool writeBOM, bool encode, bool& changed,
+                                               TPut&& put);
   // Writes bytes of the target, noting whether they are still those of the source.
   [[nodiscard]] TSaveResult WriteOut(TSafeSaveFile& file, std::string_view bytes);
-  [[nodiscard]] TSaveResult WritePiece(TSafeSaveFile& file, std::string_view piece, uint32_t codePage,
-                                       bool writeBOM, bool encode, bool& changed);
+  [[nodiscard]] std::string_view TargetPiece(std::string_view piece, uint32_t codePage, bool writeBOM,
+                                             bool encode, bool& changed);
   std::string& FreeTextBuffer() const;
   void ReleaseOversizedBuffers(size_t sourceSize);
 
@@ -162,6 +175,7 @@ class TTextConverterObj {
   size_t written_ = 0;         // bytes of the target written so far
   bool sameAsSource_ = false;  // they equal the source's first bytes
   bool stopped_ = false;       // the save ended because Stop was set
+  uint64_t lost_ = 0;          // characters the write encoding could not hold
 };
 
 }  // namespace kalvora

@@ -45,6 +45,9 @@ constexpr std::array kKeys{
         "dry-run", "0", Flag, Conversion,
         "detect and build every target path, print source -> target [encoding, line break], write nothing"},
     TBatchKey{"verbose", "0", Flag, Conversion, "print source -> target [status] for every converted file"},
+    TBatchKey{"on-loss", "write", Loss, Conversion,
+              "a character the target encoding cannot hold: write (\"?\" or left out, reported) or skip the "
+              "file (exit status 1)"},
 };
 
 bool IsKnownLineBreak(std::string_view text) {
@@ -64,6 +67,13 @@ std::optional<int32_t> BomChoiceOf(std::string_view text) {
   if (word == "keep" || word == "3") return 3;
   if (word == "yes" || word == "1") return 1;
   if (word == "no" || word == "2") return 2;
+  return std::nullopt;
+}
+
+std::optional<bool> SkipsOnLossOf(std::string_view text) {
+  const std::string word = AsciiLower(text);
+  if (word == "write") return false;
+  if (word == "skip") return true;
   return std::nullopt;
 }
 
@@ -101,6 +111,9 @@ std::optional<std::string> BatchValueProblem(const TBatchKey& key, std::string_v
     case LineBreak:
       if (IsKnownLineBreak(value)) return std::nullopt;
       return Pair(key, value) + ": unknown line break; use auto, keep, crlf, lf, cr or system";
+    case Loss:
+      if (SkipsOnLossOf(value)) return std::nullopt;
+      return Pair(key, value) + ": use write or skip";
     default:
       return std::nullopt;
   }
@@ -120,6 +133,10 @@ TConversionOptions ConversionOptionsOfKeys(const TKeyValueArrayObj& keyValues) {
   options.ReadLineBreak = TLineBreak{NumberOrName(GetOrDefault(keyValues, "lb-read"), GetLineBreakFromName)};
   options.WriteLineBreak = TLineBreak{NumberOrName(GetOrDefault(keyValues, "lb"), GetLineBreakFromName)};
   return options;
+}
+
+bool SkipsFilesThatLoseCharacters(const TKeyValueArrayObj& keyValues) {
+  return SkipsOnLossOf(GetOrDefault(keyValues, "on-loss")).value_or(false);
 }
 
 std::string BatchKeysHelp() {

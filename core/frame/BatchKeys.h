@@ -21,6 +21,7 @@ enum class TBatchKeyKind {
   Encoding,   // "auto", "keep", an encoding name or a catalogue identifier
   LineBreak,  // "auto", "keep", a line-break name or identifier
   Bom,        // keep, yes or no (any case), or 3, 1, 2
+  Loss,       // write or skip (any case)
 };
 
 // Who reads the key: the command line itself (the file list and the output options), or the
@@ -46,6 +47,10 @@ std::optional<std::string> BatchValueProblem(const TBatchKey& key, std::string_v
 // encodings by FindCodePage, line breaks as the option tabs read a typed value (a decimal number
 // first, else the name). Values BatchValueProblem refuses give UTF-8, CR LF or keep.
 TConversionOptions ConversionOptionsOfKeys(const TKeyValueArrayObj& keyValues);
+
+// True when "on-loss" says skip: a file whose target encoding cannot hold all its characters is
+// left as it is. A value BatchValueProblem refuses writes.
+bool SkipsFilesThatLoseCharacters(const TKeyValueArrayObj& keyValues);
 
 // The keys as "--help" lists them: one line each, name=default and the help text.
 std::string BatchKeysHelp();

@@ -43,6 +43,8 @@ const std::map<std::string, std::string>& Tree() {
       {"odd/line\nbreak.txt", "l\r\n"},
       {"odd/byte\xFF.txt", "b\r\n"},
       {"dirtarget/a.txt/keep", "k"},
+      {"loss/omega.txt", "\xCE\xA9 = ohm\r\n"},
+      {"loss/cjk.txt", "\xD0\x96 \xE4\xB8\xAD\xE6\x96\x87\r\n"},
   };
   return tree;
 }
@@ -217,6 +219,79 @@ TEST(BatchModeTest, CommandLinesGiveTheirFilesMessagesAndExitStatus) {
        {},
        "",
        {"dry-run=yes: the value must be 0 or 1"}},
+  };
+  RunCases(cases);
+}
+
+// A character the target encoding cannot hold is replaced or left out as the encoding does, but
+// never silently; on-loss=skip leaves such a file as it is, and a dry run tells beforehand.
+TEST(BatchModeTest, CharactersTheTargetCannotHoldAreNeverLostSilently) {
+  const std::vector<BatchCase> cases = {
+      {"ISO 8859-1 writes \"?\" for omega and says so",
+       {"-batch", "loss/omega.txt", "enc=latin-1"},
+       0,
+       {{"loss/omega.txt", "? = ohm\r\n"}},
+       {},
+       "",
+       {"kalvora: warning: {dir}/loss/omega.txt: 1 character replaced by \"?\" (ISO-8859-1 cannot hold it)\n",
+        "kalvora: 1 of 1 files converted (1 modified, 0 not modified), 0 failed; characters lost in 1 "
+        "file\n"}},
+      {"Windows-1251 leaves Chinese out and says so",
+       {"-batch", "loss/cjk.txt", "enc=win-1251", "lb=lf"},
+       0,
+       {{"loss/cjk.txt", "\xC6 \n"}},
+       {},
+       "",
+       {"kalvora: warning: {dir}/loss/cjk.txt: 2 characters left out (WIN-1251 cannot hold them)\n"}},
+      {"skip leaves such a file as it is and converts the others",
+       {"-batch", "loss/omega.txt", "notes/a.txt", "enc=latin-1", "lb=lf", "on-loss=skip"},
+       1,
+       {{"notes/a.txt", "one\ntwo\n"}},
+       {},
+       "",
+       {"{dir}/loss/omega.txt: Error - Processing Failed (left as it is: 1 character cannot be written in "
+        "ISO-8859-1)\n",
+        "1 of 2 files converted (1 modified, 0 not modified), 1 failed; 1 file skipped for lost "
+        "characters\n"}},
+      {"skip writes no new file and deletes no source",
+       {"-batch", "loss/omega.txt", "enc=ascii", "on-loss=SKIP", "save-name=%name%-new", "delfile=1"},
+       1,
+       {},
+       {"loss/omega-new.txt"},
+       "",
+       {"(left as it is: 1 character cannot be written in US-ASCII)"}},
+      {"a dry run counts what would be lost",
+       {"-batch", "loss/cjk.txt", "loss/omega.txt", "notes/a.txt", "enc=win-1251", "dry-run=1"},
+       0,
+       {},
+       {},
+       "{dir}/loss/cjk.txt -> {dir}/loss/cjk.txt [UTF-8, CRLF; 2 characters left out (WIN-1251 cannot hold "
+       "them)]\n"
+       "{dir}/loss/omega.txt -> {dir}/loss/omega.txt [UTF-8, CRLF; 1 character left out (WIN-1251 cannot "
+       "hold "
+       "it)]\n"
+       "{dir}/notes/a.txt -> {dir}/notes/a.txt [US-ASCII, CRLF]\n",
+       {"dry run: 3 of 3 files would be converted, nothing was written, 0 failed; characters would be lost "
+        "in "
+        "2 files\n"}},
+      {"a dry run with skip fails such a file",
+       {"-batch", "loss/omega.txt", "notes/a.txt", "enc=latin-1", "on-loss=skip", "dry-run=1"},
+       1,
+       {},
+       {},
+       "{dir}/notes/a.txt -> {dir}/notes/a.txt [US-ASCII, CRLF]\n",
+       {"{dir}/loss/omega.txt: Error - Processing Failed (left as it is: 1 character cannot be written in "
+        "ISO-8859-1)\n",
+        "dry run: 1 of 2 files would be converted, nothing was written, 1 failed; 1 file would be skipped "
+        "for "
+        "lost characters\n"}},
+      {"on-loss takes write or skip",
+       {"-batch", "loss/omega.txt", "enc=latin-1", "on-loss=maybe"},
+       2,
+       {},
+       {},
+       "",
+       {"kalvora: on-loss=maybe: use write or skip\n", "nothing was converted"}},
   };
   RunCases(cases);
 }

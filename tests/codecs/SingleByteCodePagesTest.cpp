@@ -5,6 +5,7 @@
 #include "core/common/SystemCodePage.h"
 #include "core/engine/EncodingCatalogue.h"
 #include "core/engine/SingleByteCodePages.h"
+#include "core/engine/TextCodecs.h"
 #include "tests/codecs/CodecTesting.h"
 
 namespace kalvora {
@@ -83,39 +84,78 @@ TEST(SingleByteCodePages, EncodingEveryCharacterMatchesIcu) {
       } else if (cp <= 0xFF && Decode(std::string(1, static_cast<char>(cp)), table.codePage) == text) {
         expected = std::string(1, static_cast<char>(cp));  // a byte ICU leaves undefined
       }
-      ASSERT_EQ(Encode(text, table.codePage), expected) << table.icuName << " U+" << std::hex << uint32_t(cp);
+      std::string bytes;
+      const size_t lost = EncodeText(text, table.codePage, false, bytes);
+      ASSERT_EQ(bytes, expected) << table.icuName << " U+" << std::hex << uint32_t(cp);
+      ASSERT_EQ(lost, expected == table.unmappable ? 1u : 0u)
+          << table.icuName << " U+" << std::hex << uint32_t(cp);
     }
     EXPECT_EQ(Encode("\xF0\x9F\x98\x80", table.codePage), table.unmappable) << table.icuName;
   }
 }
 
+// Each character the page cannot hold becomes "?" or is left out, and is counted; a "?" of the
+// text is none of them.
 TEST(SingleByteCodePages, CharactersThePageCannotHold) {
   const std::string euro = "\xE2\x82\xAC";
   const std::string cjk = "\xE4\xB8\xAD";
+  const std::string omega = "\xCE\xA9";
   struct Case {
     uint32_t codePage;
     std::string text;
     std::string bytes;
+    size_t lost;
   } cases[] = {
-      {cpASCII, "A" + euro, "A?"},
+      {cpASCII, "A" + euro, "A?", 1},
       {cpASCII,
        "\xC3\xA9"
        "b\xF0\x9F\x98\x80",
-       "?b?"},
-      {cpASCII, "\xE9\xE9", "??"},  // not UTF-8: byte by byte
-      {cpWin1252, "A" + euro, "A\x80"},
-      {cpWin1250, "A" + cjk + "B", "AB"},
-      {cpWin1251, euro + cjk, "\x88"},
-      {cpWin1252, "\xC2\x80", ""},  // U+0080 is no character of Windows-1252
-      {cpWin1252, "\xE9", "\xE9"},  // not UTF-8: taken as U+00E9
-      {cpWin1251, "\xE9", ""},
-      {cpISO88591, "A" + cjk, "A?"},
-      {cpISO88591, "\xE9", "\xE9"},
-      {cpISO88592, euro, "?"},
-      {cpISO88592, "\xC5\x81", "\xA3"},
-      {cpWin1252, "a\0b"s, "a\0b"s},
+       "?b?", 2},
+      {cpASCII, "\xE9\xE9", "??", 2},  // not UTF-8: byte by byte
+      {cpASCII, "why?", "why?", 0},
+      {cpWin1252, "A" + euro, "A\x80", 0},
+      {cpWin1250, "A" + cjk + "B", "AB", 1},
+      {cpWin1251, euro + cjk, "\x88", 1},
+      {cpWin1251, cjk + "?" + cjk + "\xD0\x96", "?\xC6", 2},
+      {cpWin1252, "\xC2\x80", "", 1},  // U+0080 is no character of Windows-1252
+      {cpWin1252, "\xE9", "\xE9", 0},  // not UTF-8: taken as U+00E9
+      {cpWin1251, "\xE9", "", 1},
+      {cpISO88591, "A" + cjk, "A?", 1},
+      {cpISO88591, omega + "=" + omega + "?", "?=??", 2},
+      {cpISO88591, "\xE9", "\xE9", 0},
+      {cpISO88592, euro, "?", 1},
+      {cpISO88592, "\xC5\x81", "\xA3", 0},
+      {cpWin1253, omega + cjk, "\xD9", 1},
+      {cpWin1252, "a\0b"s, "a\0b"s, 0},
   };
-  for (const auto& c : cases) EXPECT_EQ(Encode(c.text, c.codePage), c.bytes) << c.codePage << ": " << c.text;
+  for (const auto& c : cases) {
+    std::string bytes;
+    EXPECT_EQ(EncodeText(c.text, c.codePage, false, bytes), c.lost) << c.codePage << ": " << c.text;
+    EXPECT_EQ(bytes, c.bytes) << c.codePage << ": " << c.text;
+  }
+}
+
+// The block-wise paths count what the character-by-character one counts, whichever the machine
+// takes (the tests run once per vector level).
+TEST(SingleByteCodePages, EveryPathCountsTheCharactersThePageCannotHold) {
+  const std::string text = test::GeneratedText(7, 1500) + "\xE9 \xE9\xE9" + test::GeneratedText(8, 1500);
+  for (const uint32_t codePage :
+       {cpASCII, cpISO88591, cpISO88592, cpWin1250, cpWin1251, cpWin1252, cpWin1253}) {
+    std::string expected;
+    size_t expectedLost = 0;
+    std::string one;
+    for (size_t at = 0; at < text.size();) {
+      size_t end = at + 1;
+      while (end < text.size() && (static_cast<uint8_t>(text[end]) & 0xC0) == 0x80) ++end;
+      expectedLost += EncodeText(text.substr(at, end - at), codePage, false, one);
+      expected += one;
+      at = end;
+    }
+    ASSERT_GT(expectedLost, 0u) << codePage;
+    std::string bytes;
+    EXPECT_EQ(EncodeText(text, codePage, false, bytes), expectedLost) << codePage;
+    EXPECT_TRUE(test::SameBytes(bytes, expected)) << codePage;
+  }
 }
 
 TEST(SingleByteCodePages, AsciiReadsAsLatin1AndAnsiIsTheSystemPage) {

@@ -253,6 +253,68 @@ TEST(TextConverterObj, ReadsAndWritesWhatTheCodecsGive) {
   }
 }
 
+// The characters a save loses are counted by the save itself, and beforehand in memory without
+// writing; counting first does not change what the save writes.
+TEST(TextConverterObj, CountsTheCharactersTheTargetCannotHold) {
+  ASSERT_TRUE(kAnsiIs1252);
+  std::string manyLines;
+  for (int i = 0; i < 300000; ++i) manyLines += "\xB3\n";  // ISO 8859-2 for U+0142, more than a piece
+  struct Case {
+    const char* what;
+    std::string source;
+    TOptions options;
+    uint64_t lost;
+  } cases[] = {
+      {"omega into ISO 8859-1", "\xCE\xA9 ohm\n", {.cpWrite = cpISO88591}, 1},
+      {"Chinese into Windows-1251",
+       "\xD0\x96\xE4\xB8\xAD\xE6\x96\x87\r\n",
+       {.cpWrite = cpWin1251, .lbWrite = lbLF},
+       2},
+      {"the Unicode forms hold everything", "\xE4\xB8\xAD\xF0\x9F\x98\x80", {.cpWrite = cpUTF16LE}, 0},
+      {"ASCII into ASCII", "a?b\r\n", {.cpWrite = cpASCII}, 0},
+      {"a code page written back into itself",
+       "\xCF\xF0\xE8\r\n",
+       {.cpRead = cpWin1251, .cpWrite = cpWin1251},
+       0},
+      {"read as Windows-1251, kept as the detected ANSI code page",
+       "\xCF\xF0\xE8\r\n",
+       {.cpRead = cpWin1251},
+       3},
+      {"read as 7-bit ASCII (ISO 8859-1), written as ASCII",
+       "caf\xE9",
+       {.cpRead = cpASCII, .cpWrite = cpASCII},
+       1},
+      {"line separators ISO 8859-1 has no byte for", "a\nb\n", {.cpWrite = cpISO88591, .lbWrite = lbLS}, 2},
+      {"NEL that ISO 8859-1 holds", "a\nb\n", {.cpWrite = cpISO88591, .lbWrite = lbNEL}, 0},
+      {"NEL that Windows-1252 lacks, in its own code page",
+       "caf\xE9\r\n\r\n",
+       {.cpRead = cpWin1252, .cpWrite = cpWin1252, .lbWrite = lbNEL},
+       2},
+      {"a large ISO 8859-2 source into ISO 8859-1",
+       manyLines,
+       {.cpRead = cpISO88592, .cpWrite = cpISO88591},
+       300000},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    WriteFile(dir / "in", c.source);
+    TTextConverterObj converter;
+    Apply(c.options, converter);
+    ASSERT_TRUE(converter.LoadFromFile(dir / "in")) << c.what;
+    EXPECT_EQ(converter.CountLostCharacters(), c.lost) << c.what;
+    EXPECT_FALSE(FileExists(dir / "counted")) << c.what;
+    const int32_t result = converter.SaveToFile(dir / "counted");
+    EXPECT_EQ(converter.LostCharacters(), c.lost) << c.what;
+
+    TTextConverterObj uncounted;
+    Apply(c.options, uncounted);
+    ASSERT_TRUE(uncounted.LoadFromFile(dir / "in")) << c.what;
+    EXPECT_EQ(uncounted.SaveToFile(dir / "saved"), result) << c.what;
+    EXPECT_EQ(uncounted.LostCharacters(), c.lost) << c.what;
+    EXPECT_EQ(ReadFile(dir / "counted"), ReadFile(dir / "saved")) << c.what;
+  }
+}
+
 TEST(TextConverterObj, FailedLoadKeepsThePreviousFile) {
   TempDir dir;
   WriteFile(dir / "in",

@@ -30,13 +30,14 @@ TEST(BatchKeysTest, ValuesTheRunCannotUseAreNamed) {
     bool problem;
   };
   for (const Case& c :
-       {Case{"delfile", "1", false},   Case{"delfile", "yes", true},    Case{"verbose", "", true},
-        Case{"bom", "No", false},      Case{"bom", "2", false},         Case{"bom", "0", true},
-        Case{"enc", "utf8", false},    Case{"enc", "u-t-f 8", false},   Case{"enc", "1252", false},
-        Case{"enc", "cp1252", false},  Case{"enc-read", "auto", false}, Case{"enc", "keep", false},
-        Case{"enc", "klingon", true},  Case{"enc", "437", true},        Case{"enc-read", "", true},
-        Case{"lb", "lf", false},       Case{"lb", "10", false},         Case{"lb", "newline", true},
-        Case{"lb-read", "4711", true}, Case{"save", "anything", false}}) {
+       {Case{"delfile", "1", false},    Case{"delfile", "yes", true},    Case{"verbose", "", true},
+        Case{"bom", "No", false},       Case{"bom", "2", false},         Case{"bom", "0", true},
+        Case{"enc", "utf8", false},     Case{"enc", "u-t-f 8", false},   Case{"enc", "1252", false},
+        Case{"enc", "cp1252", false},   Case{"enc-read", "auto", false}, Case{"enc", "keep", false},
+        Case{"enc", "klingon", true},   Case{"enc", "437", true},        Case{"enc-read", "", true},
+        Case{"lb", "lf", false},        Case{"lb", "10", false},         Case{"lb", "newline", true},
+        Case{"lb-read", "4711", true},  Case{"save", "anything", false}, Case{"on-loss", "write", false},
+        Case{"on-loss", "Skip", false}, Case{"on-loss", "drop", true},   Case{"on-loss", "", true}}) {
     const TBatchKey* key = FindBatchKey(c.key);
     ASSERT_NE(key, nullptr) << c.key;
     EXPECT_EQ(BatchValueProblem(*key, c.value).has_value(), c.problem) << c.key << "=" << c.value;
