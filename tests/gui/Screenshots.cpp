@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
+#include <QSplitter>
 #include <QTest>
 #include <cstdio>
 #include <filesystem>
 
+#include "core/app/ConversionOptionTabs.h"
 #include "core/common/TextRules.h"
 #include "gui/common/QtText.h"
 #include "tests/gui/GuiTestSupport.h"
@@ -50,6 +52,28 @@ void MainWindowShots(const std::string& language, const QString& folder, const s
   Save(&window, folder, QString::fromStdString(language) + "-main-files");
 }
 
+// The right panel with the option tabs closed, then both open and active, at the narrowest width
+// the splitter allows, and in a small window where the column has to scroll.
+void OptionTabsShots(const std::string& language, const QString& folder) {
+  TWindowFixture fixture(language);
+  TMainWindow& window = *fixture.Window;
+  window.show();
+  QTest::qWaitForWindowExposed(&window);
+  auto* panel = window.findChild<QWidget*>("pa_actions");
+  auto* splitter = window.findChild<QSplitter*>("splitter_files_actions");
+  const QString prefix = QString::fromStdString(language) + "-options-";
+  Save(panel, folder, prefix + "closed");
+  TSettingsContainer& tabs = window.Controller().OptionTabs();
+  for (int32_t tab : {kTabLineBreaks, kTabEncoding}) tabs.SwitchTabByUser(tab, true);
+  splitter->setSizes({window.width(), 0});
+  QTest::qWait(50);
+  Save(panel, folder, prefix + "open");
+  window.resize(640, 420);
+  splitter->setSizes({window.width(), 0});
+  QTest::qWait(50);
+  Save(panel, folder, prefix + "open-small");
+}
+
 }  // namespace
 }  // namespace kalvora::test
 
@@ -63,5 +87,6 @@ int main(int argc, char** argv) {
   QDir().mkpath(folder);
   for (const char* language : {"en", "de", "ru", "zh"})
     kalvora::test::MainWindowShots(language, folder, argv[2]);
+  for (const char* language : {"en", "de", "ru", "zh"}) kalvora::test::OptionTabsShots(language, folder);
   return 0;
 }
