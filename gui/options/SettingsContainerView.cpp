@@ -1,15 +1,13 @@
 #include "gui/options/SettingsContainerView.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 #include "core/app/OpenWithDefaultApp.h"
 #include "core/options/InfoTextLink.h"
@@ -198,7 +196,8 @@ void TSettingsContainerView::BuildControl(int32_t controlID, QVBoxLayout* rows) 
 // otherwise change its value while the user only meant to scroll.
 bool TSettingsContainerView::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::Wheel) return QScrollArea::eventFilter(watched, event);
-  QApplication::sendEvent(verticalScrollBar(), event);
+  // Kept from the list and left unaccepted, the event travels on to the scrolled column.
+  event->ignore();
   return true;
 }
 

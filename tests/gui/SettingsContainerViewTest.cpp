@@ -1,9 +1,12 @@
 // The option tabs on screen, driven through their widgets: check boxes, option buttons, lists.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpontaneKeyEvent>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "core/app/ConversionOptionTabs.h"
 #include "core/base/DocINI.h"
@@ -91,6 +94,21 @@ class SettingsContainerViewTest : public QObject {
         QCOMPARE(tabs.GetValueInt(id, -1), ValueOfRow(box, row));
       }
     }
+  }
+
+  void WheelOverAListLeavesItsValue() {
+    TWindowFixture fixture;
+    TSettingsContainer& tabs = fixture.Window->Controller().OptionTabs();
+    tabs.SwitchTabByUser(kTabEncoding, true);
+    QComboBox* box = Field(fixture.Window.get(), kCtlCodePageWrite);
+    const int32_t before = tabs.GetValueInt(kCtlCodePageWrite, -1);
+    QWheelEvent wheel(QPointF(5, 5), box->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    // As the window system delivers it, so that it may travel on to the parents.
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    QApplication::sendEvent(box, &wheel);
+    QCOMPARE(box->currentIndex(), 0);
+    QCOMPARE(tabs.GetValueInt(kCtlCodePageWrite, -1), before);
   }
 
   void LoadedSettingsShowInTheWidgets() {
