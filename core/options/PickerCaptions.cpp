@@ -59,31 +59,42 @@ std::string GetLineBreakCaption(int32_t lineBreak, bool displayName) {
   return GetLineBreakName(id, displayName);
 }
 
-TPickerItems FillCodePagePickerItems(bool showItemAutoDetect, bool showItemKeep) {
+std::string CodePageNameOf(int32_t codePage, bool displayName) {
+  return GetCodePageName(static_cast<uint32_t>(codePage), displayName);
+}
+
+std::string LineBreakNameOf(int32_t lineBreak, bool displayName) {
+  return GetLineBreakName(static_cast<uint32_t>(lineBreak), displayName);
+}
+
+TPickerItems FillCodePagePickerItems(bool showItemAutoDetect, bool showItemKeep,
+                                     const TPickerNaming& naming) {
   TPickerItems items;
-  auto add = [&items](int32_t id) {
-    std::string text = GetCodePageCaption(id, true);
+  auto add = [&items, &naming](int32_t id) {
+    std::string text = naming(id, true);
     ShortenWindows(text);
     items.Ids.push_back(id);
     items.Texts.push_back(std::move(text));
   };
   if (showItemAutoDetect) add(cpAutoDetect);
   if (showItemKeep) add(cpKeep);
+  items.OptionalCount = static_cast<int32_t>(items.Ids.size());
   for (int32_t id : GetCodePageList())
     if (id != static_cast<int32_t>(cpUTF8BOM) && id != static_cast<int32_t>(cpUTF7NoBOM)) add(id);
   return items;
 }
 
 TPickerItems FillLineBreakPickerItems(bool showItemAutoDetect, bool showItemKeep, bool showItemSystem,
-                                      bool showExtendedItems) {
+                                      bool showExtendedItems, const TPickerNaming& naming) {
   TPickerItems items;
-  auto add = [&items](int32_t id) {
+  auto add = [&items, &naming](int32_t id) {
     items.Ids.push_back(id);
-    items.Texts.push_back(GetLineBreakCaption(id, true));
+    items.Texts.push_back(naming(id, true));
   };
   if (showItemAutoDetect) add(lbAutoDetect);
   if (showItemKeep) add(lbKeep);
   if (showItemSystem) add(lbSystem);
+  items.OptionalCount = static_cast<int32_t>(items.Ids.size());
   for (int32_t id : GetLineBreakList(showExtendedItems)) add(id);
   return items;
 }

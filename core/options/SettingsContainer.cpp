@@ -265,16 +265,6 @@ std::string TSettingsContainer::ChoiceItemCaption(int32_t controlID, int32_t ite
   return Txt(items[itemIndex].CaptionSprId);
 }
 
-TPickerItems TSettingsContainer::PickerItems(int32_t controlID) const {
-  if (controlID < 0 || controlID >= ControlCount()) return {};
-  const auto& c = controls_[controlID];
-  if (c.Kind == sckEncodingPicker) return FillCodePagePickerItems(c.ShowItemAutoDetect, c.ShowItemKeep);
-  if (c.Kind == sckLineBreakPicker)
-    return FillLineBreakPickerItems(c.ShowItemAutoDetect, c.ShowItemKeep, c.ShowItemSystem,
-                                    c.ShowExtendedItems);
-  return {};
-}
-
 void TSettingsContainer::SaveSettings(TDocINI& doc) const {
   for (const auto& tab : tabs_) {
     if (tab.INISection.empty()) continue;

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "core/base/SettingsSections.h"
-#include "core/options/PickerCaptions.h"
 
 namespace kalvora {
 
@@ -176,8 +175,6 @@ class TSettingsContainer final : public ISettingsSections {
   // Captions in the current language, for the view.
   [[nodiscard]] std::string ControlLabel(int32_t controlID) const;
   [[nodiscard]] std::string ChoiceItemCaption(int32_t controlID, int32_t itemIndex) const;
-  // The items a picker control shows; empty for other kinds.
-  [[nodiscard]] TPickerItems PickerItems(int32_t controlID) const;
 
   void SaveSettings(TDocINI& doc) const;
   void LoadSettings(const TDocINI& doc);

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/app/ConversionOptionTabs.h"
 #include "core/base/TextNumbers.h"
 #include "core/common/TextRules.h"
 #include "gui/app/ProgressDialogs.h"
@@ -121,6 +122,28 @@ void DialogShots(const std::string& language, const QString& folder) {
   }
 }
 
+// The right panel with the option tabs closed, then both open and active, at the narrowest width
+// the splitter allows, and in a small window where the column has to scroll.
+void OptionTabsShots(const std::string& language, const QString& folder) {
+  TWindowFixture fixture(language);
+  TMainWindow& window = *fixture.Window;
+  window.show();
+  QTest::qWaitForWindowExposed(&window);
+  auto* panel = window.findChild<QWidget*>("pa_actions");
+  auto* splitter = window.findChild<QSplitter*>("splitter_files_actions");
+  const QString prefix = QString::fromStdString(language) + "-options-";
+  Save(panel, folder, prefix + "closed");
+  TSettingsContainer& tabs = window.Controller().OptionTabs();
+  for (int32_t tab : {kTabLineBreaks, kTabEncoding}) tabs.SwitchTabByUser(tab, true);
+  splitter->setSizes({window.width(), 0});
+  QTest::qWait(50);
+  Save(panel, folder, prefix + "open");
+  window.resize(640, 420);
+  splitter->setSizes({window.width(), 0});
+  QTest::qWait(50);
+  Save(panel, folder, prefix + "open-small");
+}
+
 }  // namespace
 }  // namespace kalvora::test
 
@@ -136,5 +159,6 @@ int main(int argc, char** argv) {
     kalvora::test::MainWindowShots(language, folder, argv[2]);
   for (const char* language : {"en", "de", "ru", "zh"}) kalvora::test::StorageShots(language, folder);
   for (const char* language : {"en", "de", "ru", "zh"}) kalvora::test::DialogShots(language, folder);
+  for (const char* language : {"en", "de", "ru", "zh"}) kalvora::test::OptionTabsShots(language, folder);
   return 0;
 }
