@@ -30,6 +30,11 @@ void WhenModal(std::function<void(QWidget*)> answer) {
   timer->start(10);
 }
 
+void ShowAndWait(QWidget* widget) {
+  widget->show();
+  if (!QTest::qWaitForWindowExposed(widget)) qWarning("%s was not shown", qPrintable(widget->objectName()));
+}
+
 bool ClickButton(QWidget* parent, const QString& caption) {
   for (QAbstractButton* button : parent->findChildren<QAbstractButton*>()) {
     if (button->text().remove('&') == caption && button->isVisible()) {

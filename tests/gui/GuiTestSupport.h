@@ -26,6 +26,9 @@ struct TWindowFixture {
 // most five seconds); the caller then does what opens it.
 void WhenModal(std::function<void(QWidget*)> answer);
 
+// Shows the widget and waits until it is on screen; a warning when it never gets there.
+void ShowAndWait(QWidget* widget);
+
 // Clicks the push button of that caption inside the widget; false when there is none.
 bool ClickButton(QWidget* parent, const QString& caption);
 

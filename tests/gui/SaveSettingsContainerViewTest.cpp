@@ -25,8 +25,7 @@ namespace {
 // The storage panel of a shown main window.
 struct TStorageFixture : TWindowFixture {
   TStorageFixture() {
-    Window->show();
-    QTest::qWaitForWindowExposed(Window.get());
+    ShowAndWait(Window.get());
     Panel = Window->findChild<TSaveSettingsContainerView*>("SSC");
   }
   template <typename T>

@@ -38,8 +38,7 @@ TStrArray SampleFiles(const std::string& folder) {
 void MainWindowShots(const std::string& language, const QString& folder, const std::string& samples) {
   TWindowFixture fixture(language);
   TMainWindow& window = *fixture.Window;
-  window.show();
-  QTest::qWaitForWindowExposed(&window);
+  ShowAndWait(&window);
   Save(&window, folder, QString::fromStdString(language) + "-main-empty");
   TStrArray files = SampleFiles(samples);
   // Twenty rows of several encodings: the samples, copied under further names.
@@ -53,7 +52,8 @@ void MainWindowShots(const std::string& language, const QString& folder, const s
   }
   TFileList& list = window.Controller().FileList();
   list.AddPaths(rows, true);
-  QTest::qWaitFor([&] { return list.GetCount() == 20 && !list.IsReading(); }, 5000);
+  if (!QTest::qWaitFor([&] { return list.GetCount() == 20 && !list.IsReading(); }, 5000))
+    qWarning("the sample rows were not read in time");
   QTest::qWait(100);
   Save(&window, folder, QString::fromStdString(language) + "-main-files");
 }
@@ -63,8 +63,7 @@ void MainWindowShots(const std::string& language, const QString& folder, const s
 void StorageShots(const std::string& language, const QString& folder) {
   TWindowFixture fixture(language);
   TMainWindow& window = *fixture.Window;
-  window.show();
-  QTest::qWaitForWindowExposed(&window);
+  ShowAndWait(&window);
   auto* panel = window.findChild<QWidget*>("pa_actions");
   const QString prefix = QString::fromStdString(language) + "-storage";
   Save(panel, folder, prefix);
@@ -99,7 +98,7 @@ void DialogShots(const std::string& language, const QString& folder) {
   auto* progress = window.findChild<TFileProcessProgressDialog*>();
   progress->Start(20, true);
   progress->SetCurrentFiles(source, target);
-  QTest::qWaitForWindowExposed(progress);
+  if (!QTest::qWaitForWindowExposed(progress)) qWarning("the progress dialog was not shown");
   QTest::qWait(50);
   Save(progress, folder, prefix + "progress");
   SaveNextModal(folder, prefix + "overwrite-question");
@@ -127,8 +126,7 @@ void DialogShots(const std::string& language, const QString& folder) {
 void OptionTabsShots(const std::string& language, const QString& folder) {
   TWindowFixture fixture(language);
   TMainWindow& window = *fixture.Window;
-  window.show();
-  QTest::qWaitForWindowExposed(&window);
+  ShowAndWait(&window);
   auto* panel = window.findChild<QWidget*>("pa_actions");
   auto* splitter = window.findChild<QSplitter*>("splitter_files_actions");
   const QString prefix = QString::fromStdString(language) + "-options-";
