@@ -81,8 +81,12 @@ TFileListViewOptions MainWindowListViewOptions() {
 void CreateFileListColumns(TFileList& list) {
   list.ClearColumns();
   for (const TColumnSetUp& column : kColumns) list.AddColumn(column.Type, column.Visible, column.Width);
-  list.SetColumnCaption(flvColPath, 0, Txt(kTxtOldPathCaption));
-  list.SetColumnCaption(flvColCustomDynamicContent, 0, Txt(kTxtNewPathCaption));
+  SetFileListPathCaptions(list);
+}
+
+void SetFileListPathCaptions(TFileList& list) {
+  list.SetColumnCaption(flvColPath, 0, Txt(kTxtFileName) + " " + Txt(kTxtOld));
+  list.SetColumnCaption(flvColCustomDynamicContent, 0, Txt(kTxtFileName) + " " + Txt(kTxtNew));
 }
 
 void SetUpStorage(TSaveSettingsContainer& storage) {

@@ -21,6 +21,8 @@ void SetUpFileList(TFileList& list);
 TFileListViewOptions MainWindowListViewOptions();
 // The window's columns with their captions.
 void CreateFileListColumns(TFileList& list);
+// The old and new path columns' captions in the loaded language.
+void SetFileListPathCaptions(TFileList& list);
 void SetUpStorage(TSaveSettingsContainer& storage);
 
 }  // namespace kalvora

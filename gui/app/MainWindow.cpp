@@ -20,6 +20,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "core/app/ProductSetUp.h"
 #include "core/base/TextNumbers.h"
 #include "core/base/TextTable.h"
 #include "gui/app/ProgressDialogs.h"
@@ -189,6 +190,13 @@ void TMainWindow::BuildMenu() {
 
 void TMainWindow::ConnectModels() {
   TFileList& list = controller_.FileList();
+  // Column widths live in the list (they are stored with its settings): the header follows it and
+  // a width the user drags goes back to it.
+  connect(listModel_, &QAbstractItemModel::modelReset, this, &TMainWindow::ApplyColumnWidths);
+  connect(listView_->horizontalHeader(), &QHeaderView::sectionResized, this,
+          [this](int column, int, int width) {
+            if (!applyingWidths_) controller_.FileList().SetVisibleColumnWidth(column, width);
+          });
   list.OnAddingDone = [this](auto&&...) { RefreshFileCount(); };
   list.OnDeletionDone = [this](auto&&...) { RefreshFileCount(); };
   auto* search = new TFileSearchProgressDialog(this);
@@ -243,7 +251,16 @@ void TMainWindow::SetCaptions() {
   changesHeading_->setText(TxtQ(kTxtChanges));
   storageHeading_->setText(TxtQ(kTxtStorageOptions));
   setWindowTitle(ToQString(controller_.Program().ProgName()));
+  SetFileListPathCaptions(controller_.FileList());
   RefreshFileCount();
+}
+
+void TMainWindow::ApplyColumnWidths() {
+  applyingWidths_ = true;
+  const TFileListColumns& columns = controller_.FileList().Columns();
+  for (int column = 0; column < static_cast<int>(columns.VisibleList().size()); ++column)
+    listView_->setColumnWidth(column, columns.VisibleColumn(column).Width);
+  applyingWidths_ = false;
 }
 
 void TMainWindow::RefreshFileCount() {

@@ -50,6 +50,7 @@ class TMainWindow final : public QMainWindow {
   void BuildMenu();
   void ConnectModels();
   void RefreshFileCount();
+  void ApplyColumnWidths();
   [[nodiscard]] std::unordered_set<TItemId> SelectedItems() const;
   [[nodiscard]] TIntArray SelectedRows() const;
 
@@ -73,6 +74,7 @@ class TMainWindow final : public QMainWindow {
   QPushButton* convertButton_ = nullptr;
   std::unique_ptr<TFileProcessProgressDialog> progress_;
   bool shownOnce_ = false;
+  bool applyingWidths_ = false;
 };
 
 }  // namespace kalvora

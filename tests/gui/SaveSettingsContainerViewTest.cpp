@@ -42,7 +42,7 @@ struct TStorageFixture : TWindowFixture {
 QString ShownTarget(TMainWindow& window, int row) {
   QAbstractItemModel* model = window.findChild<QTableView*>("lv_files")->model();
   for (int column = 0; column < model->columnCount(); ++column)
-    if (model->headerData(column, Qt::Horizontal).toString() == TxtQ(kTxtNewPathCaption))
+    if (model->headerData(column, Qt::Horizontal).toString() == TxtQ(kTxtFileName) + " " + TxtQ(kTxtNew))
       return model->index(row, column).data().toString();
   return "no target-path column";
 }
