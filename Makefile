@@ -13,8 +13,9 @@ release: deps
 	$(CMAKE) --build build/release -j $(JOBS)
 
 run: release
-	./build/release/apps/kalvora --help
-	./build/release/apps/kalvora --info samples
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then ./build/release/apps/kalvora; else \
+	  echo "make run: no display (neither DISPLAY nor WAYLAND_DISPLAY is set), so the headless demo runs instead"; \
+	  ./build/release/apps/kalvora --help && ./build/release/apps/kalvora --info samples; fi
 
 debug: deps
 	$(CMAKE) -S . -B build/debug $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "core/app/RunPlan.h"
@@ -20,7 +21,10 @@ class IConversionProgress {
   virtual void SetCurrentFiles(const std::string& /*source*/, const std::string& /*target*/) {}
   // Asked with show progress only, when the target exists: may it be replaced? The dialog may
   // also cancel the run here (the question closed): this file then keeps its target.
-  virtual bool ConfirmOverwrite(const std::string& /*target*/) { return true; }
+  // It answers through answer, at once or once the user has chosen.
+  virtual void ConfirmOverwrite(const std::string& /*target*/, std::function<void(bool)> answer) {
+    answer(true);
+  }
   // The final status of a job, once its target is safely stored (or the file failed).
   virtual void FileDone(const TConversionJob& /*job*/, int32_t /*status*/) {}
   // The run is over; the dialog closes.

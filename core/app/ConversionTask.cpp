@@ -107,9 +107,17 @@ class TConversionTask::TWorker {
 
   bool ConfirmOverwrite(const std::string& target) {
     events_.Flush();  // the question follows what was reported before it
-    bool yes = false;
-    context_.RunSync([&] { yes = owner_.OnConfirmOverwrite && owner_.OnConfirmOverwrite(target); });
-    return yes;
+    // Shared with the answer, which may come after this worker stopped waiting.
+    auto replace = std::make_shared<std::atomic<bool>>(false);
+    const bool answered =
+        context_.RunAndAwait([&owner = owner_, target, replace](std::function<void()> done) {
+          if (!owner.OnConfirmOverwrite) return done();
+          owner.OnConfirmOverwrite(target, [replace, done = std::move(done)](bool yes) {
+            replace->store(yes);
+            done();
+          });
+        });
+    return answered && replace->load();
   }
 
   void Convert(const TConversionJob& job, bool ask) {

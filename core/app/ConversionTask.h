@@ -41,8 +41,10 @@ class TConversionTask {
 
   // The job is begun (the progress dialog's current files).
   std::function<void(const TConversionJob& AJob)> OnFileStarted;
-  // May the existing target be replaced? Without a handler it is not.
-  std::function<bool(const std::string& ATarget)> OnConfirmOverwrite;
+  // May the existing target be replaced? The handler calls AAnswer, at once or once the user has
+  // answered; the worker waits for it. Without a handler the target is not replaced.
+  using TOverwriteAnswer = std::function<void(bool AReplace)>;
+  std::function<void(const std::string& ATarget, TOverwriteAnswer AAnswer)> OnConfirmOverwrite;
   // The final status of a job, once its target is safely stored or the job failed or was skipped;
   // a stored job's Loss tells the characters its target encoding could not hold.
   std::function<void(const TConversionJob& AJob, int32_t AStatus)> OnStatus;

@@ -77,8 +77,9 @@ bool TMainController::StartRun(bool showProgress, bool onlySelected,
   run_->OnFileStarted = [this](const TConversionJob& job) {
     if (Progress != nullptr) Progress->SetCurrentFiles(job.Source, job.Target);
   };
-  run_->OnConfirmOverwrite = [this](const std::string& target) {
-    return Progress == nullptr || Progress->ConfirmOverwrite(target);
+  run_->OnConfirmOverwrite = [this](const std::string& target, TConversionTask::TOverwriteAnswer answer) {
+    if (Progress == nullptr) return answer(true);
+    Progress->ConfirmOverwrite(target, std::move(answer));
   };
   run_->OnStatus = [this](const TConversionJob& job, int32_t status) {
     list_.SetStatusById(job.Item, status);

@@ -34,6 +34,10 @@ class TTaskContext {
   // Runs fn on the user-interface thread and waits for it (a question to the user); false, with fn
   // not run, once the task is being destroyed.
   bool RunSync(std::function<void()> fn) const { return gate_->RunSync(std::move(fn)); }
+  // Runs start on the user-interface thread and waits until it calls done (TUiCallGate).
+  bool RunAndAwait(std::function<void(std::function<void()> done)> start) const {
+    return gate_->RunAndAwait(std::move(start));
+  }
 
  private:
   std::shared_ptr<TUiCallGate> gate_;

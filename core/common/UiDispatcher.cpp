@@ -52,6 +52,26 @@ bool TUiCallGate::RunSync(std::function<void()> fn) {
   return call->ran;
 }
 
+bool TUiCallGate::RunAndAwait(std::function<void(std::function<void()> done)> start) {
+  struct TCall {
+    bool done = false;
+  };
+  auto call = std::make_shared<TCall>();
+  dispatcher_.Post([self = shared_from_this(), call, start = std::move(start)] {
+    if (self->IsClosed()) return;
+    start([self, call] {
+      {
+        std::lock_guard lock(self->mutex_);
+        call->done = true;
+      }
+      self->changed_.notify_all();
+    });
+  });
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [&] { return call->done || closed_; });
+  return call->done;
+}
+
 void TUiCallGate::Post(std::function<void()> fn) {
   dispatcher_.Post([self = shared_from_this(), fn = std::move(fn)] {
     if (!self->IsClosed()) fn();

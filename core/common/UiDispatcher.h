@@ -45,6 +45,11 @@ class TUiCallGate : public std::enable_shared_from_this<TUiCallGate> {
   // Worker thread: runs fn on the user-interface thread and waits until it ran. Returns false,
   // without fn having run, once the gate is closed.
   bool RunSync(std::function<void()> fn);
+  // Worker thread: runs start on the user-interface thread with a done function, and waits until
+  // done has been called there, at once or from a later event (a question the user answers in a
+  // window of the normal event loop, no nested one). False, without waiting further, once the gate
+  // is closed; done may still be called then and does nothing.
+  bool RunAndAwait(std::function<void(std::function<void()> done)> start);
   // Worker thread: queues fn without waiting; it does not run if the gate closes first.
   void Post(std::function<void()> fn);
   // User-interface thread: no queued function runs from now on and every waiting RunSync returns.

@@ -144,10 +144,7 @@ TFileProcessProgressDialog::TFileProcessProgressDialog(QWidget* parent)
   int at = 1;  // after the stretch, before Cancel
   for (const auto& [button, answer] : answers) {
     buttons_->insertWidget(at++, button);
-    connect(button, &QPushButton::clicked, this, [this, answer = answer] {
-      answer_ = answer;
-      accept();
-    });
+    connect(button, &QPushButton::clicked, this, [this, answer = answer] { Answer(answer); });
   }
   ShowQuestion(false);
   SetModel(FileProcessProgressObjSpr(true, 0));
@@ -177,12 +174,13 @@ void TFileProcessProgressDialog::SetCurrentFiles(const std::string& source, cons
   if (model_.SetCurrentFiles(source, target)) Redraw();
 }
 
-bool TFileProcessProgressDialog::ConfirmOverwrite(const std::string& target) {
+void TFileProcessProgressDialog::ConfirmOverwrite(const std::string& target,
+                                                  std::function<void(bool)> answer) {
   bool yes = false;
-  if (model_.Remembered(yes)) return yes;
+  if (model_.Remembered(yes)) return answer(yes);
   model_.TargetFile = target;
   Redraw();
-  const QString caption = windowTitle();
+  caption_ = windowTitle();
   setWindowTitle(ToQString(model_.StrFileAlreadyExists));
   heading_->setText(windowTitle());
   questionDescription_->setText(ToQString(model_.QuestionDescription()));
@@ -194,37 +192,47 @@ bool TFileProcessProgressDialog::ConfirmOverwrite(const std::string& target) {
   questionDescription_->setMinimumHeight(questionDescription_->heightForWidth(questionDescription_->width()));
   adjustSize();
   yes_->setDefault(true);
-  answer_ = TOverwriteAnswer::Cancel;
-  asking_ = true;
-  // The run's worker waits for this answer, so the question may take the window modally.
+  pendingAnswer_ = std::move(answer);
+  // The run's worker waits for the answer and the rest of the program for the question, but the
+  // event loop goes on: the window is modal, not run by a nested loop of its own.
   hide();
-  exec();
-  asking_ = false;
-  setWindowTitle(caption);
-  heading_->setText(caption);
+  setWindowModality(Qt::ApplicationModal);
+  show();
+  raise();
+  activateWindow();
+}
+
+void TFileProcessProgressDialog::Answer(TOverwriteAnswer answer) {
+  if (!pendingAnswer_) return;
+  const std::function<void(bool)> reply = std::move(pendingAnswer_);
+  pendingAnswer_ = nullptr;
+  setWindowTitle(caption_);
+  heading_->setText(caption_);
   ShowQuestion(false);
   adjustSize();
-  const bool replace = model_.Answer(answer_, remember_->isChecked());
+  const bool replace = model_.Answer(answer, remember_->isChecked());
+  hide();
+  setWindowModality(Qt::NonModal);
   if (model_.Canceled) {
+    reply(false);
     Cancel();
-    return false;
+    return;
   }
-  setModal(false);
   show();
-  return replace;
+  reply(replace);
 }
 
 void TFileProcessProgressDialog::Finish() {
+  // A question still open has nobody waiting for it any more.
+  pendingAnswer_ = nullptr;
+  ShowQuestion(false);
+  setWindowModality(Qt::NonModal);
   Redraw();
   hide();
 }
 
 void TFileProcessProgressDialog::reject() {
-  if (asking_) {
-    answer_ = TOverwriteAnswer::Cancel;
-    QDialog::reject();
-    return;
-  }
+  if (pendingAnswer_) return Answer(TOverwriteAnswer::Cancel);
   model_.Canceled = true;
   Cancel();
 }

@@ -62,8 +62,9 @@ class TFileProcessProgressDialog final : public TProgressDialogView, public ICon
 
   void Start(int32_t fileCount, bool showProgress) override;
   void SetCurrentFiles(const std::string& source, const std::string& target) override;
-  // Answers from the run's remembered decision, or asks inside the window, modally.
-  bool ConfirmOverwrite(const std::string& target) override;
+  // Answers from the run's remembered decision at once, or asks inside the window, modally, and
+  // answers when the user has chosen.
+  void ConfirmOverwrite(const std::string& target, std::function<void(bool)> answer) override;
   void Finish() override;
 
  protected:
@@ -71,6 +72,7 @@ class TFileProcessProgressDialog final : public TProgressDialogView, public ICon
 
  private:
   void ShowQuestion(bool shown);
+  void Answer(TOverwriteAnswer answer);
   void Cancel();
 
   QLabel* questionHeading_;
@@ -80,8 +82,8 @@ class TFileProcessProgressDialog final : public TProgressDialogView, public ICon
   QPushButton* yesToAll_;
   QPushButton* no_;
   QPushButton* noToAll_;
-  bool asking_ = false;
-  TOverwriteAnswer answer_ = TOverwriteAnswer::Cancel;
+  std::function<void(bool)> pendingAnswer_;  // set while the question waits for the user
+  QString caption_;                          // the window's caption before the question
 };
 
 // Shown while a folder search runs; its Cancel reaches the search at its next progress report.

@@ -130,9 +130,10 @@ TEST_F(ConversionTaskTest, EveryExistingTargetIsAskedAboutTheSourceItselfToo) {
   const std::string mine = "mine\r\n\xff\xfe";
   for (const char* name : {"no.txt", "never.txt", "yes.txt"}) WriteFile(dir_ / name, mine);
   TStrArray asked;
-  task_->OnConfirmOverwrite = [&](const std::string& target) {
+  task_->OnConfirmOverwrite = [&](const std::string& target,
+                                  const TConversionTask::TOverwriteAnswer& answer) {
     asked.push_back(target);
-    return target == dir_ / "yes.txt" || target == dir_ / "b.txt";
+    answer(target == dir_ / "yes.txt" || target == dir_ / "b.txt");
   };
   TRunPlan plan = Plan({Job(1, "a.txt", "no.txt"), Job(2, "missing.txt", "never.txt"),
                         Job(3, "b.txt", "b.txt"), Job(4, "c.txt", "yes.txt")});
@@ -192,9 +193,9 @@ TEST_F(ConversionTaskTest, DryRunDetectsAndWritesNothing) {
                         Job(4, "text.txt", ""), Job(5, "text.txt", "old.txt")});
   plan.DryRun = true;
   plan.AskBeforeOverwrite = true;  // nothing is asked: nothing would be replaced yet
-  task_->OnConfirmOverwrite = [](const std::string&) {
+  task_->OnConfirmOverwrite = [](const std::string&, const TConversionTask::TOverwriteAnswer& answer) {
     ADD_FAILURE() << "asked";
-    return true;
+    answer(true);
   };
   RunToEnd(std::move(plan));
   EXPECT_EQ(planned, (std::vector<TPlanned>{{1, dir_ / "new/text.txt", cpASCII, false, lbCRLF},

@@ -24,10 +24,10 @@ class FakeProgress : public IConversionProgress {
   void Start(int32_t fileCount, bool showProgress) override {
     Events.push_back("start " + std::to_string(fileCount) + (showProgress ? " shown" : ""));
   }
-  bool ConfirmOverwrite(const std::string&) override {
+  void ConfirmOverwrite(const std::string&, std::function<void(bool)> answer) override {
     Events.push_back("ask");
     if (OnAsk) OnAsk();
-    return AllowOverwrite;
+    answer(AllowOverwrite);
   }
   void FileDone(const TConversionJob& job, int32_t status) override {
     Events.push_back(std::to_string(job.Item) + ":" + std::to_string(status));

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/common/BackgroundTask.h"
@@ -74,6 +76,29 @@ TEST(BackgroundTaskTest, DestroyingTheTaskReleasesAWaitingQuestionWithTheStopSet
   EXPECT_FALSE(answered);
   EXPECT_TRUE(stopSeen);
   EXPECT_FALSE(questionRan);
+}
+
+// A question answered by a later event of the user-interface thread, not while it is asked; and
+// one that is never answered until the task goes.
+TEST(BackgroundTaskTest, AnAwaitedAnswerMayComeFromALaterEventOrNever) {
+  TQueuedUiDispatcher dispatcher;
+  std::function<void()> answer;
+  std::atomic<int> result = -1;
+  {
+    TBackgroundTask task(dispatcher);
+    ASSERT_TRUE(task.Start([&](const TTaskContext& context) {
+      result = context.RunAndAwait([&](std::function<void()> done) { answer = std::move(done); }) ? 1 : 0;
+      result = context.RunAndAwait([&](std::function<void()> done) { answer = std::move(done); }) ? 3 : 2;
+    }));
+    while (!answer) dispatcher.WaitAndProcess(kWait);
+    dispatcher.ProcessPending();
+    EXPECT_EQ(result, -1);  // asked, and still waiting
+    std::exchange(answer, nullptr)();
+    while (!answer) dispatcher.WaitAndProcess(kWait);
+    EXPECT_EQ(result, 1);
+  }  // the second question is never answered: the destructor releases the worker
+  EXPECT_EQ(result, 2);
+  answer();  // an answer after the task is gone does nothing
 }
 
 }  // namespace

@@ -48,7 +48,9 @@ class TCancelAtFile final : public IConversionProgress {
     dialog_.SetCurrentFiles(source, target);
     if (++announced_ == cancelAt_) ClickButton(&dialog_, TxtQ(kTxtCancel));
   }
-  bool ConfirmOverwrite(const std::string& target) override { return dialog_.ConfirmOverwrite(target); }
+  void ConfirmOverwrite(const std::string& target, std::function<void(bool)> answer) override {
+    dialog_.ConfirmOverwrite(target, std::move(answer));
+  }
   void Finish() override { dialog_.Finish(); }
 
  private:

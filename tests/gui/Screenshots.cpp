@@ -101,8 +101,12 @@ void DialogShots(const std::string& language, const QString& folder) {
   if (!QTest::qWaitForWindowExposed(progress)) qWarning("the progress dialog was not shown");
   QTest::qWait(50);
   Save(progress, folder, prefix + "progress");
-  SaveNextModal(folder, prefix + "overwrite-question");
-  progress->ConfirmOverwrite(target);
+  bool answered = false;
+  progress->ConfirmOverwrite(target, [&answered](bool) { answered = true; });
+  QTest::qWait(100);
+  Save(progress, folder, prefix + "overwrite-question");
+  progress->close();  // the question closed: no overwrite
+  if (!answered) qWarning("the overwrite question was not answered");
   progress->Finish();
 
   // The question as the Convert command asks it, 3 of 10 files selected.
