@@ -212,7 +212,26 @@ void TMainWindow::ConnectModels() {
     // The target-path column follows the storage options.
     listView_->viewport()->update();
   };
-  controller_.Program().OnLanguageChange = [this](int32_t) { SetCaptions(); };
+  TVexProgObj& program = controller_.Program();
+  program.OnLanguageChange = [this](int32_t) { SetCaptions(); };
+  program.GetWindowPlacement = [this] {
+    const QRect bounds = isMaximized() ? normalGeometry() : geometry();
+    return TWindowPlacement{bounds.top(),    bounds.left(), bounds.width(),
+                            bounds.height(), isMaximized(), placed_};
+  };
+  program.SetWindowPlacement = [this](const TWindowPlacement& placement) {
+    if (placement.Maximized) {
+      setWindowState(windowState() | Qt::WindowMaximized);
+      return;
+    }
+    // Stored bounds are the user's: the window opens there instead of centred.
+    placed_ = placement.AsDesigned;
+    setGeometry(placement.Left, placement.Top, placement.Width, placement.Height);
+  };
+  program.GetScreenSize = [this] {
+    const QRect available = screen() != nullptr ? screen()->availableGeometry() : QRect();
+    return TScreenSize{available.width(), available.height()};
+  };
   controller_.Program().OnWindowSizeSave = [this](std::string_view section, TConfigSaver& settings) {
     settings.WriteInteger(section, kSplitterKey, splitter_->sizes().value(0));
   };
@@ -311,7 +330,9 @@ void TMainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (shownOnce_) return;
   shownOnce_ = true;
-  if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
+  const QScreen* screen = this->screen();
+  if (!placed_ && !isMaximized() && screen != nullptr)
+    move(screen->availableGeometry().center() - rect().center());
   convertButton_->setFocus();
 }
 

@@ -75,6 +75,7 @@ class TMainWindow final : public QMainWindow {
   std::unique_ptr<TFileProcessProgressDialog> progress_;
   bool shownOnce_ = false;
   bool applyingWidths_ = false;
+  bool placed_ = false;  // stored bounds were applied
 };
 
 }  // namespace kalvora

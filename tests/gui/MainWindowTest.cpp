@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTableView>
 #include <QTest>
 #include <QUrl>
@@ -85,6 +86,24 @@ class MainWindowTest : public QObject {
     QCOMPARE(StatusOf(controller.FileList(), 0), fsModified);
     QCOMPARE(StatusOf(controller.FileList(), 1), fsNotModified);
     QCOMPARE(asked, 2);
+  }
+
+  // Bounds and the splitter come back from the start settings; a stored splitter position is
+  // fitted to the window (at least the files panel's minimum, at most what leaves the actions
+  // panel its minimum and 40 pixels).
+  void StoredBoundsAndSplitterComeBackFitted() {
+    for (const auto& [stored, expected] : {std::pair{100, 650}, std::pair{700, 700}, std::pair{5000, 720}}) {
+      TempDir home;
+      WriteFile(home / ".config/Quillmere/Kalvora/start.kvs",
+                "[windowsize]\r\nmaximized=0\r\ntop=20\r\nleft=30\r\nwidth=1000\r\nheight=600\r\n"
+                "ratio_horizontal=" +
+                    std::to_string(stored) + "\r\n");
+      TMainWindow window(TestEnvironment(home));
+      window.FormCreate({});
+      ShowAndWait(&window);
+      QCOMPARE(window.geometry(), QRect(30, 20, 1000, 600));
+      QCOMPARE(window.findChild<QSplitter*>("splitter_files_actions")->sizes().value(0), expected);
+    }
   }
 };
 
