@@ -190,9 +190,6 @@ void TBatchRun::Convert(const TKeyValueArrayObj& keyValues) {
   task.OnPlanned = [this](const TConversionJob& job, uint32_t codePage, bool bom, uint32_t lineBreak) {
     report_.Planned(job.Source, job.Target, DetailsOf(codePage, bom, lineBreak), job.Loss);
   };
-  task.OnNote = [this](const TConversionJob& job, const std::string& note) {
-    report_.Warning(job.Source + ": " + note);
-  };
   task.OnOpenFile = [](const std::string& path) { OpenWithDefaultApp(path); };
   task.Start(MakeRunPlan(list_, storage_, std::move(request)));
   PumpUntil([&] {

@@ -60,29 +60,21 @@ bool TConversionRun::MeetsPending(const TConversionJob& job) const {
   return !pendingPaths_.empty() && (pendingPaths_.contains(job.Source) || pendingPaths_.contains(job.Target));
 }
 
-void TConversionRun::Finish(const TConversionJob& job, int32_t status, int error) {
+void TConversionRun::Finish(const TConversionJob& job, int32_t status, int error, std::string_view reason) {
   if (!onStatus_) return;
-  if (error == 0 || IsSuccessStatus(status)) return onStatus_(job, status);
+  if ((error == 0 && reason.empty()) || IsSuccessStatus(status)) return onStatus_(job, status);
   TConversionJob failed = job;
-  failed.Failure = std::strerror(error);
+  failed.Failure = reason;
+  if (error != 0) failed.Failure.append(reason.empty() ? "" : "; ").append(std::strerror(error));
   onStatus_(failed, status);
-}
-
-void TConversionRun::Note(const TConversionJob& job, const std::string& note) const {
-  if (OnNote) OnNote(job, note);
 }
 
 void TConversionRun::FinishFailedCommit(const TConversionJob& job, TSaveResult result,
                                         const TSafeSaveFile& file) {
-  if (result == TSaveResult::SourceChanged) {
-    Note(job, kChangedMeanwhile);
-    Finish(job, fsLoadingFailed);
-    return;
-  }
-  if (!file.KeptCopy().empty()) {
-    Note(job, "could not be rewritten completely; its complete new content is in " + file.KeptCopy());
-  }
-  Finish(job, fsSavingFailed, file.Error());
+  if (result == TSaveResult::SourceChanged) return Finish(job, fsLoadingFailed, 0, kChangedMeanwhile);
+  const std::string kept =
+      file.KeptCopy().empty() ? std::string() : "its complete new content is in " + file.KeptCopy();
+  Finish(job, fsSavingFailed, file.Error(), kept);
 }
 
 void TConversionRun::DeleteSourceOf(const TConversionJob& job) const {
@@ -141,10 +133,11 @@ void TConversionRun::Store(TConversionJob& job) try {
     status = converter_.WriteToFile(job.Target, pending->File);
   }
   if (status == stfStopped) return;
-  if (status == stfSourceChanged) Note(job, kChangedMeanwhile);
-  if (status == stfProcessingFailed && converter_.SourceCutOff()) Note(job, "ends inside a character");
   if (!IsSuccessStatus(status) || !pending->File.Prepared()) {
-    Finish(job, status, pending->File.Error());
+    std::string_view reason;
+    if (status == stfSourceChanged) reason = kChangedMeanwhile;
+    if (status == stfProcessingFailed && converter_.SourceCutOff()) reason = "ends inside a character";
+    Finish(job, status, pending->File.Error(), reason);
     return;
   }
   job.Loss = {converter_.LostCharacters(), converter_.WriteCodePage()};

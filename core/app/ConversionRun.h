@@ -43,8 +43,6 @@ class TConversionRun {
  public:
   using TStatusEvent = std::function<void(const TConversionJob& AJob, int32_t AStatus)>;
   using TOpenEvent = std::function<void(const std::string& APath)>;
-  // Why a file failed, where the status alone does not tell, or what the user must know about it.
-  using TNoteEvent = std::function<void(const TConversionJob& AJob, const std::string& ANote)>;
 
   TConversionRun(TTextConverterObj& converter, TStatusEvent onStatus, TOpenEvent onOpen);
   ~TConversionRun();
@@ -55,7 +53,6 @@ class TConversionRun {
   // for a few files as for thousands, so the first group holds FirstGroupFiles, so that results
   // show early, and each further group twice as many as the one before, up to MaxGroupFiles. The
   // limits stay small, as every file of a group is a temporary file until the group is flushed.
-  TNoteEvent OnNote;  // before the job's status
 
   // With Skip, a file whose target encoding cannot hold all its characters is left as it is with
   // status 8; the check encodes it in memory before anything is written.
@@ -89,10 +86,10 @@ class TConversionRun {
   // Writes the loaded source to the job's target; the file joins the pending group or is finished.
   void Store(TConversionJob& job);
   // error: the errno of a failure, reported as the job's Failure.
-  void Finish(const TConversionJob& job, int32_t status, int error = 0);
+  // Reports the status; a failure carries the reason and the system's error text in its Failure.
+  void Finish(const TConversionJob& job, int32_t status, int error = 0, std::string_view reason = {});
   // Finish with the reason of a failed commit.
   void FinishFailedCommit(const TConversionJob& job, TSaveResult result, const TSafeSaveFile& file);
-  void Note(const TConversionJob& job, const std::string& note) const;
   void DeleteSourceOf(const TConversionJob& job) const;
 
   TTextConverterObj& converter_;

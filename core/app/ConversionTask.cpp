@@ -44,11 +44,6 @@ class TConversionTask::TWorker {
               });
             }) {
     converter_.Stop = &cancel_;
-    run_.OnNote = [this](const TConversionJob& job, const std::string& note) {
-      Post([&owner = owner_, job, note] {
-        if (owner.OnNote) owner.OnNote(job, note);
-      });
-    };
   }
 
   // Whether the run stopped before its last job.

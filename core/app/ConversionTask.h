@@ -48,9 +48,6 @@ class TConversionTask {
   // The final status of a job, once its target is safely stored or the job failed or was skipped;
   // a stored job's Loss tells the characters its target encoding could not hold.
   std::function<void(const TConversionJob& AJob, int32_t AStatus)> OnStatus;
-  // Why a job failed where its status alone does not tell (a source changed meanwhile), or where
-  // its new content was kept; before its OnStatus.
-  std::function<void(const TConversionJob& AJob, const std::string& ANote)> OnNote;
   // A converted file to open (the job's OpenTarget).
   std::function<void(const std::string& APath)> OnOpenFile;
   // Dry run: the job would be converted; what its source was detected as. Its Loss tells the

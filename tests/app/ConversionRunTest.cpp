@@ -26,7 +26,12 @@ class ConversionRunTest : public testing::Test {
   ConversionRunTest()
       : run_(
             converter_,
-            [this](const TConversionJob& job, int32_t status) { done_.emplace_back(job.Item, status); },
+            [this](const TConversionJob& job, int32_t status) {
+              done_.emplace_back(job.Item, status);
+              if (!job.Failure.empty())
+                failures_.push_back(std::filesystem::path(job.Source).filename().string() + ": " +
+                                    job.Failure);
+            },
             [this](const std::string& path) { opened_.push_back(path); }) {
     converter_.LineBreakWrite = lbLF;
   }
@@ -39,6 +44,7 @@ class ConversionRunTest : public testing::Test {
   TempDir dir_;
   TTextConverterObj converter_;
   std::vector<std::pair<TItemId, int32_t>> done_;
+  std::vector<std::string> failures_;  // "name: reason" of each failure that gives one
   TStrArray opened_;
   TConversionRun run_;
 };
@@ -59,11 +65,7 @@ TEST_F(ConversionRunTest, ReplacedFilesWaitForTheGroupThenAllArrive) {
   EXPECT_TRUE(NoTemporaryFilesIn(dir_.Path()));
 }
 
-TEST_F(ConversionRunTest, StatusesTellWhatHappenedToTheBytesAndNotesSayWhy) {
-  std::vector<std::string> notes;
-  run_.OnNote = [&notes](const TConversionJob& job, const std::string& note) {
-    notes.push_back(std::filesystem::path(job.Source).filename().string() + ": " + note);
-  };
+TEST_F(ConversionRunTest, StatusesTellWhatHappenedToTheBytesAndFailuresSayWhy) {
   WriteFile(dir_ / "changed.txt", "a\r\n");
   WriteFile(dir_ / "same.txt", "a\n");
   WriteFile(dir_ / "cut.txt",
@@ -77,9 +79,9 @@ TEST_F(ConversionRunTest, StatusesTellWhatHappenedToTheBytesAndNotesSayWhy) {
   run_.Flush();
   EXPECT_EQ(done_, (std::vector<std::pair<TItemId, int32_t>>{
                        {1, fsNotModified}, {2, fsProcessingFailed}, {0, fsLoadingFailed}}));
-  EXPECT_EQ(notes, (std::vector<std::string>{"cut.txt: ends inside a character",
-                                             "changed.txt: changed while converting; left as the other "
-                                             "process left it"}));
+  EXPECT_EQ(failures_, (std::vector<std::string>{"cut.txt: ends inside a character",
+                                                 "changed.txt: changed while converting; left as the other "
+                                                 "process left it"}));
   EXPECT_EQ(ReadFile(dir_ / "changed.txt"), "a\r\nappended meanwhile\r\n");
   EXPECT_EQ(std::filesystem::last_write_time(dir_ / "same.txt"), sameBefore);
   EXPECT_EQ(ReadFile(dir_ / "cut.txt"),
