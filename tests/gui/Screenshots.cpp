@@ -10,10 +10,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <unordered_set>
 
 #include "core/app/ConversionOptionTabs.h"
 #include "core/base/TextNumbers.h"
 #include "core/common/TextRules.h"
+#include "core/engine/LineBreaks.h"
 #include "gui/app/ProgressDialogs.h"
 #include "gui/app/QuestionDialog.h"
 #include "gui/common/QtText.h"
@@ -56,6 +58,19 @@ void MainWindowShots(const std::string& language, const QString& folder, const s
     qWarning("the sample rows were not read in time");
   QTest::qWait(100);
   Save(&window, folder, QString::fromStdString(language) + "-main-files");
+
+  // After a run with mixed statuses: line breaks to LF, one source gone, one row never reached.
+  TMainController& controller = window.Controller();
+  controller.OptionTabs().SetTabActive(kTabLineBreaks, true);
+  controller.OptionTabs().ChangeValueByUser(kCtlLineBreakWrite, static_cast<int32_t>(lbLF));
+  std::filesystem::remove(rows[3]);
+  std::unordered_set<TItemId> selected;
+  for (int32_t i = 0; i < 19; ++i) selected.insert(list.IdOfIndex(i));
+  controller.StartRun(false, true, selected);
+  if (!QTest::qWaitFor([&] { return !controller.RunActive(); }, 10000))
+    qWarning("the run did not end in time");
+  QTest::qWait(100);
+  Save(&window, folder, QString::fromStdString(language) + "-main-after-run");
 }
 
 // The right panel with the storage options: as the window opens, widened, and at its minimum
