@@ -397,6 +397,8 @@ int main(int argc, char** argv) {
   QElapsedTimer sinceMain;
   sinceMain.start();
   using namespace kalvora::bench;
+  // Each round's line as it is measured, also into a pipe or a file.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   if (argc > 1 && std::strcmp(argv[1], kFirstPaintSwitch) == 0) return FirstPaintChild(argc, argv, sinceMain);
   QApplication app(argc, argv);
   TFeel feel(ArgumentValue(argc, argv, "--rounds", 5), ArgumentValue(argc, argv, "--files", 20000));
