@@ -87,27 +87,35 @@ QProcessEnvironment ChildEnvironment(const TempDir& home) {
   return environment;
 }
 
-// Milliseconds from starting the process until it writes a line with "painted"; -1 when it never
-// does.
-double TimeToFirstPaint(const QString& program, const QStringList& arguments,
-                        const QProcessEnvironment& environment) {
+struct TFirstPaint {
+  double FromStartMs = -1;  // from starting the process; -1 when it never painted
+  double FromMainMs = -1;   // as the process itself tells it, when it does
+};
+
+// Starts the process and waits for its line "painted", which may carry the process's own
+// milliseconds since its main began.
+TFirstPaint TimeToFirstPaint(const QString& program, const QStringList& arguments,
+                             const QProcessEnvironment& environment) {
   QProcess process;
   process.setProcessEnvironment(environment);
   process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   QElapsedTimer timer;
   timer.start();
   process.start(program, arguments);
-  double took = -1;
+  TFirstPaint paint;
   QByteArray output;
   while (process.waitForReadyRead(10000)) {
     output += process.readAllStandardOutput();
-    if (output.contains("painted")) {
-      took = Ms(timer);
+    if (output.contains("painted") && output.endsWith('\n')) {
+      paint.FromStartMs = Ms(timer);
+      bool number = false;
+      const double fromMain = output.trimmed().split(' ').value(1).toDouble(&number);
+      if (number) paint.FromMainMs = fromMain;
       break;
     }
   }
   if (!process.waitForFinished(10000)) process.kill();
-  return took;
+  return paint;
 }
 
 // The child's part of the start measurement: the window as the program builds it, over a home of
@@ -182,15 +190,17 @@ class TFeel {
     const QStringList pluginPath{"-plugin", "kalvora_first_paint"};
     QProcessEnvironment binaryEnvironment = ChildEnvironment(startHome_);
     binaryEnvironment.insert("QT_PLUGIN_PATH", KALVORA_FIRST_PAINT_PLUGIN_DIR);
-    std::vector<double> window;
-    std::vector<double> binary;
+    std::vector<double> window, windowFromMain, binary;
     for (int round = 0; round < rounds_; ++round) {
-      window.push_back(TimeToFirstPaint(self, {kFirstPaintSwitch}, ChildEnvironment(startHome_)));
-      binary.push_back(TimeToFirstPaint(KALVORA_BINARY, pluginPath, binaryEnvironment));
-      std::printf("start round %d: window %.0f ms, program %.0f ms\n", round + 1, window.back(),
-                  binary.back());
+      const TFirstPaint own = TimeToFirstPaint(self, {kFirstPaintSwitch}, ChildEnvironment(startHome_));
+      window.push_back(own.FromStartMs);
+      windowFromMain.push_back(own.FromMainMs);
+      binary.push_back(TimeToFirstPaint(KALVORA_BINARY, pluginPath, binaryEnvironment).FromStartMs);
+      std::printf("start round %d: window %.0f ms (%.0f ms from its main), program %.0f ms\n", round + 1,
+                  window.back(), windowFromMain.back(), binary.back());
     }
     AddTimeRow("start: window to first paint", Median(window));
+    AddTimeRow("start: the same from its main", Median(windowFromMain));
     AddTimeRow("start: program to first paint", Median(binary));
   }
 
