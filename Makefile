@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 CMAKE ?= cmake
 GEN := -G Ninja
 
-.PHONY: deps run release test debug screenshots bench asan tsan tsan-ci fuzz fuzz-ci format format-check codepage-check clean
+.PHONY: deps run release test debug screenshots bench gui-feel asan tsan tsan-ci fuzz fuzz-ci format format-check codepage-check clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -32,6 +32,13 @@ screenshots: debug
 bench: deps
 	$(CMAKE) -S . -B build/bench $(GEN) -DCMAKE_BUILD_TYPE=Release -DKALVORA_TESTS=OFF -DKALVORA_GUI=OFF -DKALVORA_BENCH=ON
 	$(CMAKE) --build build/bench -j $(JOBS)
+
+# The main window's speed and feel (Release, with the window): runs against the batch run, event-loop
+# gaps, time to the first paint; its files are made in the temporary folder and removed again.
+gui-feel: deps
+	$(CMAKE) -S . -B build/gui-feel $(GEN) -DCMAKE_BUILD_TYPE=Release -DKALVORA_GUI=ON -DKALVORA_BENCH=ON
+	$(CMAKE) --build build/gui-feel -j $(JOBS) --target kalvora_gui_feel
+	QT_QPA_PLATFORM=offscreen ./build/gui-feel/bench/gui/kalvora_gui_feel
 
 # Core tests with AddressSanitizer and UndefinedBehaviorSanitizer.
 asan: deps
