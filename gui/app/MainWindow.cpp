@@ -27,6 +27,7 @@
 #include "gui/app/QuestionDialog.h"
 #include "gui/common/QtText.h"
 #include "gui/filelist/FileListTableModel.h"
+#include "gui/filelist/FileListView.h"
 #include "gui/options/SettingsContainerView.h"
 #include "gui/output/SaveSettingsContainerView.h"
 
@@ -89,9 +90,8 @@ QWidget* TMainWindow::BuildFilesPanel() {
   layout->addWidget(filesHeading_);
 
   listModel_ = new TFileListTableModel(controller_.FileList(), this);
-  listView_ = new QTableView(panel);
+  listView_ = new TFileListView(*listModel_, controller_.ListViewOptions(), panel);
   listView_->setObjectName("lv_files");
-  listView_->setModel(listModel_);
   listView_->setSelectionBehavior(QAbstractItemView::SelectRows);
   listView_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   listView_->setShowGrid(false);

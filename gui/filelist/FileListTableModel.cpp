@@ -24,6 +24,14 @@ int TFileListTableModel::columnCount(const QModelIndex& parent) const {
 QVariant TFileListTableModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   if (role == Qt::DisplayRole) return ToQString(list_.GetCellText(index.row(), index.column()));
+  if (role == Qt::DecorationRole) {
+    if (icons_ == nullptr || list_.Columns().VisibleColumn(index.column()).ColumnType != flvColName)
+      return {};
+    const int32_t item = list_.ItemIndexOfRow(index.row());
+    if (!list_.IsValidIndex(item)) return {};
+    const TFileListViewItem& entry = list_.Items()[item];
+    return icons_->IconFor(ToQString(entry.FileName), entry.IsFolder);
+  }
   if (role == Qt::TextAlignmentRole) {
     const bool right = list_.Columns().VisibleColumn(index.column()).Alignment == TColumnAlignment::Right;
     return QVariant::fromValue(Qt::AlignVCenter | (right ? Qt::AlignRight : Qt::AlignLeft));

@@ -6,6 +6,7 @@
 #include <QAbstractTableModel>
 
 #include "core/filelist/FileList.h"
+#include "gui/filelist/FileIconCache.h"
 
 namespace kalvora {
 
@@ -22,6 +23,10 @@ class TFileListTableModel final : public QAbstractTableModel, private IFileListL
   [[nodiscard]] QVariant headerData(int section, Qt::Orientation orientation,
                                     int role = Qt::DisplayRole) const override;
 
+  [[nodiscard]] TFileList& List() const { return list_; }
+  // Where the Name column takes its icons from; none without (the default).
+  void SetIcons(TFileIconCache* icons) { icons_ = icons; }
+
  private:
   void BeginInsertRows(int32_t first, int32_t last) override;
   void EndInsertRows() override;
@@ -31,6 +36,7 @@ class TFileListTableModel final : public QAbstractTableModel, private IFileListL
   void ColumnsChanged(bool structure) override;
 
   TFileList& list_;
+  TFileIconCache* icons_ = nullptr;
 };
 
 }  // namespace kalvora
