@@ -2,10 +2,12 @@
 // can be looked at without a desktop. Usage: kalvora_screenshots OUTPUT_FOLDER SAMPLES_FOLDER
 #include <QApplication>
 #include <QDir>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QRadioButton>
 #include <QSplitter>
+#include <QTableView>
 #include <QTest>
 #include <cstdio>
 #include <filesystem>
@@ -161,6 +163,32 @@ void OptionTabsShots(const std::string& language, const QString& folder) {
   Save(panel, folder, prefix + "open-small");
 }
 
+// The main window with 2,000 rows of several types, sorted by size with one header click.
+void LongListShots(const std::string& language, const QString& folder) {
+  TWindowFixture fixture(language);
+  TMainWindow& window = *fixture.Window;
+  TStrArray rows;
+  const char* extensions[] = {".txt", ".csv", ".html", ".xml", ".md"};
+  for (int i = 0; i < 2000; ++i) {
+    rows.push_back(fixture.Home / ("report-" + std::to_string(1000 + i) + extensions[i % 5]));
+    std::ofstream(rows.back()) << std::string(static_cast<size_t>(i * 37 % 5000), 'x');
+  }
+  TFileList& list = window.Controller().FileList();
+  list.AddPaths(rows, true);
+  ShowAndWait(&window);
+  if (!QTest::qWaitFor([&] { return list.GetCount() == 2000 && !list.IsReading(); }, 20000))
+    qWarning("the long list was not read in time");
+  auto* header = window.findChild<QTableView*>("lv_files")->horizontalHeader();
+  for (int column = 0; column < header->count(); ++column) {
+    if (list.Columns().VisibleColumn(column).ColumnType != flvColSize) continue;
+    const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                    header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  }
+  QTest::qWait(100);
+  Save(&window, folder, QString::fromStdString(language) + "-main-long-list-sorted");
+}
+
 }  // namespace
 }  // namespace kalvora::test
 
@@ -177,5 +205,6 @@ int main(int argc, char** argv) {
   for (const char* language : {"en", "de", "ru", "zh"}) kalvora::test::StorageShots(language, folder);
   for (const char* language : {"en", "de", "ru", "zh"}) kalvora::test::DialogShots(language, folder);
   for (const char* language : {"en", "de", "ru", "zh"}) kalvora::test::OptionTabsShots(language, folder);
+  for (const char* language : {"en", "zh"}) kalvora::test::LongListShots(language, folder);
   return 0;
 }
