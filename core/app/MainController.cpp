@@ -101,15 +101,7 @@ void TMainController::CancelRun() {
 
 std::string TMainController::TargetPathPreview(int32_t index) {
   std::string target = TargetPathOf(list_, storage_, index);
-  if (target.empty()) return Txt(kTxtError);
-  if (!collisionsKnown_) {
-    // The run's own check, over every item once; the rows painted next only look it up.
-    colliding_.clear();
-    for (const TConversionJob& job : MakeRunPlan(list_, storage_, {}).Jobs)
-      if (!job.Refusal.empty()) colliding_.insert(job.Item);
-    collisionsKnown_ = true;
-  }
-  return colliding_.contains(list_.IdOfIndex(index)) ? Txt(kTxtError) : target;
+  return target.empty() ? Txt(kTxtError) : target;
 }
 
 std::string TMainController::FileCountCaption() const {

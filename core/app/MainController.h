@@ -79,11 +79,8 @@ class TMainController {
   void CancelRun();
   [[nodiscard]] bool RunActive() const { return run_ && run_->Running(); }
 
-  // The target-path column of an item: the path, or "Error" when none can be built or a run over
-  // all items would refuse it (its target is another item's source or an earlier item's target).
+  // The target-path column of an item: the path, or "Error".
   [[nodiscard]] std::string TargetPathPreview(int32_t index);
-  // The items or the storage options changed: the targets are looked at again.
-  void TargetsChanged() { collisionsKnown_ = false; }
   // "Files" or "Files (n)".
   [[nodiscard]] std::string FileCountCaption() const;
 
@@ -95,8 +92,6 @@ class TMainController {
   TFileListViewOptions listViewOptions_ = MainWindowListViewOptions();
   IUiDispatcher& dispatcher_;
   std::unique_ptr<TConversionTask> run_;
-  std::unordered_set<TItemId> colliding_;  // items a run over all would refuse
-  bool collisionsKnown_ = false;
 };
 
 }  // namespace kalvora

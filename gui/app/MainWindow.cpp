@@ -210,12 +210,8 @@ void TMainWindow::ConnectModels() {
   list.OnFolderSearchEnd = [search] { search->Finish(); };
   controller_.Storage().OnChange = [this](TSaveSettingsContainer&) {
     // The target-path column follows the storage options.
-    controller_.TargetsChanged();
     listView_->viewport()->update();
   };
-  // Targets number the rows and compare them with each other: any change of the rows renews them.
-  connect(listModel_, &QAbstractItemModel::modelReset, this, [this] { controller_.TargetsChanged(); });
-  connect(listModel_, &QAbstractItemModel::rowsInserted, this, [this] { controller_.TargetsChanged(); });
   TVexProgObj& program = controller_.Program();
   program.OnLanguageChange = [this](int32_t) { SetCaptions(); };
   program.GetWindowPlacement = [this] {

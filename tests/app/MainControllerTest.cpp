@@ -232,12 +232,6 @@ TEST_F(MainControllerTest, TargetColumnAndFileCount) {
   core_.Storage().SetValName("%name%-%num%");
   EXPECT_EQ(core_.TargetPathPreview(1), dir_ / "b-2.txt");
   EXPECT_EQ(core_.TargetPathPreview(5), "Error");  // a row the list does not have
-
-  // Two rows writing one target: the later one shows the error a run would give it.
-  core_.Storage().SetValName("same");
-  core_.TargetsChanged();
-  EXPECT_EQ(core_.TargetPathPreview(0), dir_ / "same.txt");
-  EXPECT_EQ(core_.TargetPathPreview(1), "Error");
 }
 
 TEST(MainControllerSplitterTest, StoredPositionIsFittedToTheWindow) {
