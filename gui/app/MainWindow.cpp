@@ -25,6 +25,7 @@
 #include "core/base/TextTable.h"
 #include "gui/app/ProgressDialogs.h"
 #include "gui/app/QuestionDialog.h"
+#include "gui/common/BoldLabel.h"
 #include "gui/common/QtText.h"
 #include "gui/filelist/FileListTableModel.h"
 #include "gui/filelist/FileListView.h"
@@ -37,14 +38,6 @@ namespace {
 constexpr int kButtonMinWidth = 100;
 constexpr QSize kDesignSize(1212, 674);
 constexpr QSize kMinimumSize(900, 300);
-
-QLabel* BoldLabel(QWidget* parent) {
-  auto* label = new QLabel(parent);
-  QFont font = label->font();
-  font.setBold(true);
-  label->setFont(font);
-  return label;
-}
 
 QString Ellipsis(int textNumber) {
   return TxtQ(textNumber) + "...";

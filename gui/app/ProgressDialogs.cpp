@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "core/app/PathShortening.h"
+#include "gui/common/BoldLabel.h"
 #include "gui/common/QtText.h"
 
 namespace kalvora {
@@ -22,14 +23,6 @@ constexpr int kCaptionSpacing = 20;
 // Room the shortened path leaves in its label.
 constexpr int kPathMargin = 15;
 constexpr int kMinimumWidth = 450;
-
-QLabel* BoldLabel(QWidget* parent) {
-  auto* label = new QLabel(parent);
-  QFont font = label->font();
-  font.setBold(true);
-  label->setFont(font);
-  return label;
-}
 
 QIcon ProgramIcon(const QStyle* style) {
   const QIcon own = QApplication::windowIcon();
