@@ -101,7 +101,8 @@ void TMainController::CancelRun() {
 
 std::string TMainController::TargetPathPreview(int32_t index) {
   std::string target = TargetPathOf(list_, storage_, index);
-  return target.empty() ? Txt(kTxtError) : target;
+  if (target.empty() || collisions_.Collides(list_.IdOfIndex(index))) return Txt(kTxtError);
+  return target;
 }
 
 std::string TMainController::FileCountCaption() const {

@@ -17,6 +17,7 @@
 #include "core/app/ConversionProgress.h"
 #include "core/app/ConversionTask.h"
 #include "core/app/ProductSetUp.h"
+#include "core/app/TargetCollisionWatch.h"
 #include "core/common/Environment.h"
 #include "core/common/UiDispatcher.h"
 #include "core/filelist/FileList.h"
@@ -79,8 +80,12 @@ class TMainController {
   void CancelRun();
   [[nodiscard]] bool RunActive() const { return run_ && run_->Running(); }
 
-  // The target-path column of an item: the path, or "Error".
+  // The target-path column of an item: the path, or "Error" when none can be built or the latest
+  // collision check found that a run over all items would refuse it.
   [[nodiscard]] std::string TargetPathPreview(int32_t index);
+  // The column's collision check: renewed when the items or the storage options change; its
+  // OnResult asks for a repaint.
+  [[nodiscard]] TTargetCollisionWatch& TargetCollisions() { return collisions_; }
   // "Files" or "Files (n)".
   [[nodiscard]] std::string FileCountCaption() const;
 
@@ -91,6 +96,7 @@ class TMainController {
   TSaveSettingsContainer storage_;
   TFileListViewOptions listViewOptions_ = MainWindowListViewOptions();
   IUiDispatcher& dispatcher_;
+  TTargetCollisionWatch collisions_{dispatcher_, list_, storage_};
   std::unique_ptr<TConversionTask> run_;
 };
 

@@ -201,10 +201,20 @@ void TMainWindow::ConnectModels() {
     cancel = search->Canceled();
   };
   list.OnFolderSearchEnd = [search] { search->Finish(); };
-  controller_.Storage().OnChange = [this](TSaveSettingsContainer&) {
-    // The target-path column follows the storage options.
+  // The target-path column follows the storage options and the rows (their numbers, their
+  // collisions); the collision check reports in its own time.
+  TTargetCollisionWatch& collisions = controller_.TargetCollisions();
+  collisions.OnResult = [this] { listView_->viewport()->update(); };
+  controller_.Storage().OnChange = [this, &collisions](TSaveSettingsContainer&) {
+    collisions.Renew();
     listView_->viewport()->update();
   };
+  const auto renew = [&collisions] { collisions.Renew(); };
+  connect(listModel_, &QAbstractItemModel::modelReset, this, renew);
+  connect(listModel_, &QAbstractItemModel::rowsInserted, this, renew);
+  connect(listModel_, &QAbstractItemModel::rowsRemoved, this, renew);
+  connect(listModel_, &QAbstractItemModel::rowsMoved, this, renew);
+  connect(listModel_, &QAbstractItemModel::layoutChanged, this, renew);
   TVexProgObj& program = controller_.Program();
   program.OnLanguageChange = [this](int32_t) { SetCaptions(); };
   program.GetWindowPlacement = [this] {

@@ -232,6 +232,24 @@ TEST_F(MainControllerTest, TargetColumnAndFileCount) {
   core_.Storage().SetValName("%name%-%num%");
   EXPECT_EQ(core_.TargetPathPreview(1), dir_ / "b-2.txt");
   EXPECT_EQ(core_.TargetPathPreview(5), "Error");  // a row the list does not have
+
+  // Two rows writing one target: once the check has run, the later one shows the run's refusal.
+  int32_t results = 0;
+  TTargetCollisionWatch& watch = core_.TargetCollisions();
+  watch.OnResult = [&results] { ++results; };
+  core_.Storage().SetValName("same");
+  watch.Renew();
+  watch.Renew();  // arrives while the first check runs: one more check, not two
+  while (watch.Checking()) dispatcher_.WaitAndProcess(std::chrono::milliseconds(20));
+  EXPECT_EQ(results, 1);
+  EXPECT_EQ(core_.TargetPathPreview(0), dir_ / "same.txt");
+  EXPECT_EQ(core_.TargetPathPreview(1), "Error");
+
+  // Overwriting: every target is its own source again.
+  core_.Storage().SetOptOverwriteFile(true);
+  watch.Renew();
+  EXPECT_EQ(results, 2);
+  EXPECT_EQ(core_.TargetPathPreview(1), dir_ / "b.txt");
 }
 
 TEST(MainControllerSplitterTest, StoredPositionIsFittedToTheWindow) {

@@ -1,0 +1,63 @@
+#include "core/app/TargetCollisionWatch.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "core/app/TargetCollisions.h"
+
+namespace kalvora {
+
+TTargetCollisionWatch::TTargetCollisionWatch(IUiDispatcher& dispatcher, const TFileList& list,
+                                             const TSaveSettingsContainer& storage)
+    : list_(list), storage_(storage), task_(dispatcher) {}
+
+void TTargetCollisionWatch::Renew() {
+  if (task_.Running()) {
+    renewAgain_ = true;
+    return;
+  }
+  StartCheck();
+}
+
+void TTargetCollisionWatch::StartCheck() {
+  renewAgain_ = false;
+  // Overwriting makes every target its own source: nothing can collide.
+  if (!storage_.NewFileOptionsEnabled() || list_.GetCount() < 2) {
+    if (!colliding_.empty()) {
+      colliding_.clear();
+      if (OnResult) OnResult();
+    }
+    return;
+  }
+  auto jobs = std::make_shared<std::vector<TConversionJob>>(static_cast<size_t>(list_.GetCount()));
+  for (int32_t i = 0; i < list_.GetCount(); ++i) {
+    (*jobs)[static_cast<size_t>(i)].Item = list_.IdOfIndex(i);
+    (*jobs)[static_cast<size_t>(i)].Source = list_.GetFileName(i);
+  }
+  auto storage = std::make_shared<TSaveSettingsContainer>(storage_);
+  storage->OnChange = nullptr;
+  storage->OnDisplayChange = nullptr;
+  auto found = std::make_shared<std::unordered_set<TItemId>>();
+  task_.Start(
+      [jobs, storage, found](const TTaskContext& context) {
+        storage->FileInfoFileCount = static_cast<int32_t>(jobs->size());
+        for (size_t i = 0; i < jobs->size(); ++i) {
+          if ((i & 1023) == 0 && context.StopRequested()) return;
+          TConversionJob& job = (*jobs)[i];
+          storage->FileInfoFileNumber = static_cast<int32_t>(i + 1);
+          if (!storage->GetTargetFilePath(job.Source, job.Target, false)) job.Target.clear();
+        }
+        MarkTargetCollisions(*jobs);
+        for (const TConversionJob& job : *jobs)
+          if (!job.Refusal.empty()) found->insert(job.Item);
+      },
+      [this, found] {
+        if (renewAgain_) return StartCheck();
+        if (*found == colliding_) return;
+        colliding_ = std::move(*found);
+        if (OnResult) OnResult();
+      });
+}
+
+}  // namespace kalvora
