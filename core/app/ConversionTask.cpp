@@ -27,11 +27,10 @@ bool Exists(const std::string& path) {
 // Everything of one run that lives on the task's thread.
 class TConversionTask::TWorker {
  public:
-  TWorker(TConversionTask& owner, const TTaskContext& context, const std::atomic<bool>& cancel, bool paced)
+  TWorker(TConversionTask& owner, const TTaskContext& context, const std::atomic<bool>& cancel)
       : owner_(owner),
         context_(context),
         cancel_(cancel),
-        paced_(paced),
         events_(context,
                 [](std::vector<TEvent>& batch) {
                   for (TEvent& event : batch) event();
@@ -83,15 +82,10 @@ class TConversionTask::TWorker {
   // Announces the job; false when the run stops before it.
   bool Begin(const TConversionJob& job) {
     if (Stopping()) return false;
-    const auto started = [&owner = owner_, job] {
+    Post([&owner = owner_, job] {
       if (owner.OnFileStarted) owner.OnFileStarted(job);
-    };
-    if (!paced_) {
-      Post(started);
-      return true;
-    }
-    events_.Flush();
-    return context_.RunSync(started) && !Stopping();
+    });
+    return true;
   }
 
   void Status(const TConversionJob& job, int32_t status) {
@@ -157,7 +151,6 @@ class TConversionTask::TWorker {
   TConversionTask& owner_;  // only for the events, which run on the user-interface thread
   const TTaskContext& context_;
   const std::atomic<bool>& cancel_;
-  bool paced_;
   TBatchPoster<TEvent> events_;
   std::string ensuredFolder_;
   TTextConverterObj converter_;
@@ -169,12 +162,11 @@ TConversionTask::TConversionTask(IUiDispatcher& dispatcher) : task_(dispatcher) 
 bool TConversionTask::Start(TRunPlan plan) {
   if (task_.Running()) return false;
   auto cancel = std::make_shared<std::atomic<bool>>(false);
-  const bool paced = Paced;
   const bool started = task_.Start(
-      [this, plan = std::move(plan), cancel, paced](const TTaskContext& context) {
+      [this, plan = std::move(plan), cancel](const TTaskContext& context) {
         bool stopped = true;
         try {
-          TWorker worker(*this, context, *cancel, paced);
+          TWorker worker(*this, context, *cancel);
           stopped = worker.Run(plan);
           worker.Post([this, stopped] { canceled_ = stopped; });
         } catch (const std::exception&) {

@@ -57,11 +57,6 @@ class TConversionTask {
   // After every other event of the run; ACanceled when it stopped before its last job.
   std::function<void(bool ACanceled)> OnFinished;
 
-  // Each job waits until OnFileStarted has run, so a Cancel given there, or before, stops the run
-  // before that job. For owners that poll a cancel request of their own between files; it costs a
-  // wait for the user-interface thread per file. Read by Start.
-  bool Paced = false;
-
   // Starts the run; false (nothing started) while a run is going on.
   bool Start(TRunPlan plan);
   void Cancel();

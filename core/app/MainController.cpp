@@ -72,8 +72,6 @@ bool TMainController::StartRun(bool showProgress, bool onlySelected,
   if (Progress != nullptr) Progress->Start(static_cast<int32_t>(plan.Jobs.size()), showProgress);
 
   run_ = std::make_unique<TConversionTask>(dispatcher_);
-  // A Cancel given while the dialog shows a file stops the run before the next one.
-  run_->Paced = showProgress && Progress != nullptr;
   run_->OnFileStarted = [this](const TConversionJob& job) {
     if (Progress != nullptr) Progress->SetCurrentFiles(job.Source, job.Target);
   };

@@ -110,13 +110,16 @@ TEST_F(ConversionTaskTest, StatusesArriveByItemIdInPlanOrder) {
 }
 
 TEST_F(ConversionTaskTest, CancelStoresTheFilesBegunAndLeavesTheRest) {
-  // Paced, a cancel given when the fourth file is announced stops the run before it; the three
-  // files waiting in their group are still stored and reported.
-  task_->Paced = true;
-  task_->OnFileStarted = [this](const TConversionJob& job) {
-    if (job.Item == 4) task_->Cancel();
+  // A cancel given while the fourth file's question is open stops the run inside that file, even
+  // with the answer yes; the three files waiting in their group are still stored and reported.
+  TRunPlan plan = TenInPlace();
+  plan.AskBeforeOverwrite = true;
+  task_->OnConfirmOverwrite = [this](const std::string& target,
+                                     const TConversionTask::TOverwriteAnswer& answer) {
+    if (target == dir_ / "4.txt") task_->Cancel();
+    answer(true);
   };
-  RunToEnd(TenInPlace());
+  RunToEnd(std::move(plan));
   EXPECT_TRUE(canceled_);
   EXPECT_EQ(statuses_, (TStatuses{{1, fsModified}, {2, fsModified}, {3, fsModified}}));
   for (TItemId item = 1; item <= 10; ++item) EXPECT_EQ(Converted(item), item <= 3) << item;
@@ -154,11 +157,16 @@ TEST_F(ConversionTaskTest, DestroyingTheTaskMidRunRollsBackAndLeavesNoThread) {
   std::thread([] {}).join();
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   const size_t threads = ThreadCount();
-  bool thirdBegun = false;
-  task_->Paced = true;  // the worker cannot get past the fourth file before the task is gone
-  task_->OnFileStarted = [&](const TConversionJob& job) { thirdBegun = thirdBegun || job.Item == 3; };
-  ASSERT_TRUE(task_->Start(TenInPlace()));
-  while (!thirdBegun) dispatcher_.WaitAndProcess(std::chrono::milliseconds(100));
+  // The fourth file's question is never answered: the worker waits there until the task is gone.
+  TRunPlan plan = TenInPlace();
+  plan.AskBeforeOverwrite = true;
+  TConversionTask::TOverwriteAnswer unanswered;
+  task_->OnConfirmOverwrite = [&](const std::string& target, TConversionTask::TOverwriteAnswer answer) {
+    if (target == dir_ / "4.txt") return void(unanswered = std::move(answer));
+    answer(true);
+  };
+  ASSERT_TRUE(task_->Start(std::move(plan)));
+  while (!unanswered) dispatcher_.WaitAndProcess(std::chrono::milliseconds(100));
   task_.reset();
   for (int wait = 0; wait < 100 && ThreadCount() != threads; ++wait)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -39,26 +39,6 @@ struct TRunFixture : TWindowFixture {
   bool RunEnded() { return !Controller().RunActive() && !Dialog()->isVisible(); }
 };
 
-// Passes everything on to the window's dialog and clicks its Cancel when a file is announced.
-class TCancelAtFile final : public IConversionProgress {
- public:
-  TCancelAtFile(TFileProcessProgressDialog& dialog, int cancelAt) : dialog_(dialog), cancelAt_(cancelAt) {}
-  void Start(int32_t fileCount, bool showProgress) override { dialog_.Start(fileCount, showProgress); }
-  void SetCurrentFiles(const std::string& source, const std::string& target) override {
-    dialog_.SetCurrentFiles(source, target);
-    if (++announced_ == cancelAt_) ClickButton(&dialog_, TxtQ(kTxtCancel));
-  }
-  void ConfirmOverwrite(const std::string& target, std::function<void(bool)> answer) override {
-    dialog_.ConfirmOverwrite(target, std::move(answer));
-  }
-  void Finish() override { dialog_.Finish(); }
-
- private:
-  TFileProcessProgressDialog& dialog_;
-  int cancelAt_;
-  int announced_ = 0;
-};
-
 // Notes any modal window while it lives, and rejects it.
 class TModalWatch {
  public:
@@ -92,15 +72,18 @@ class ProgressDialogsTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void CancelAfterTheThirdFileLeavesTheRestAsTheyWere() {
+  void CancelAtTheFourthFileLeavesTheRestAsTheyWere() {
+    // The fourth file's target exists; its question is answered with Cancel.
     TRunFixture fixture(10);
-    TCancelAtFile cancel(*fixture.Dialog(), 4);
-    fixture.Controller().Progress = &cancel;
+    const std::string mine = "mine\r\n";
+    WriteFile(fixture.Home / "in/f13-1.txt", mine);
+    WhenModal([](QWidget* modal) { ClickButton(modal, TxtQ(kTxtCancel)); });
     fixture.Convert();
     QTRY_VERIFY(fixture.RunEnded());
-    fixture.Controller().Progress = fixture.Dialog();
-    for (int32_t i = 0; i < 10; ++i) QCOMPARE(fixture.Status(i), i < 3 ? fsModified : fsNew);
-    QVERIFY(!std::filesystem::exists(fixture.Home / "in/f13-1.txt"));
+    for (int32_t i = 0; i < 10; ++i)
+      QCOMPARE(fixture.Status(i), i < 3 ? fsModified : i == 3 ? fsTargetExists : fsNew);
+    QCOMPARE(ReadFile(fixture.Home / "in/f13-1.txt"), mine);
+    QVERIFY(!std::filesystem::exists(fixture.Home / "in/f14-1.txt"));
   }
 
   void YesRememberedAnswersTheRestOfTheRun() {
