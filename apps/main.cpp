@@ -8,7 +8,7 @@
 #include "core/app/BatchMode.h"
 #include "core/app/InfoReport.h"
 #ifdef KALVORA_WITH_GUI
-#include "gui/app/GuiMain.h"
+#include "apps/WindowLoader.h"
 #endif
 
 namespace {
@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
   const kalvora::TStrArray arguments(argv + 1, argv + argc);
   if (kalvora::IsBatchCommandLine(arguments)) return kalvora::RunBatchMode(arguments, stdout, stderr);
 #ifdef KALVORA_WITH_GUI
-  return kalvora::RunGui(argc, argv);
+  return kalvora::RunWindowModule(argc, argv);
 #else
   return PrintAndExit(kalvora::HelpText());
 #endif
