@@ -57,6 +57,7 @@ inline constexpr int32_t kTxtLastFound = 53;
 inline constexpr int32_t kTxtSearchFolder = 54;
 inline constexpr int32_t kTxtFilesNotMatchingFilter = 55;
 inline constexpr int32_t kTxtRemoveThoseFiles = 56;
+inline constexpr int32_t kTxtDirectoryNotFound = 57;
 inline constexpr int32_t kTxtName = 58;
 inline constexpr int32_t kTxtExtension = 59;
 inline constexpr int32_t kTxtFormat = 64;

@@ -29,6 +29,12 @@ TIntArray SelectedItems(const TFileList& list, const TIntArray& selectedRows) {
   return items;
 }
 
+TIntArray PropertiesItems(const TFileList& list, const TIntArray& selectedRows) {
+  TIntArray items = SelectedItems(list, selectedRows);
+  if (items.size() > kMaxPropertiesWindows) items.resize(kMaxPropertiesWindows);
+  return items;
+}
+
 TStrArray ExistingSelectedPaths(const TFileList& list, const TIntArray& selectedRows) {
   TStrArray paths;
   for (const int32_t item : SelectedItems(list, selectedRows)) {

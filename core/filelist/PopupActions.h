@@ -2,6 +2,7 @@
 // them out: which paths to open, which folders to show, what goes on the clipboard.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "core/common/Types.h"
@@ -12,6 +13,10 @@ class TFileList;
 
 // The item indexes of the selected rows, in row order.
 TIntArray SelectedItems(const TFileList& list, const TIntArray& selectedRows);
+// The items whose properties windows open: the first selected ones, so selecting the whole list
+// does not flood the desktop with windows.
+inline constexpr size_t kMaxPropertiesWindows = 10;
+TIntArray PropertiesItems(const TFileList& list, const TIntArray& selectedRows);
 // The selected files and folders that still exist (checks the disk).
 TStrArray ExistingSelectedPaths(const TFileList& list, const TIntArray& selectedRows);
 // One selected path per containing folder (a folder item's parent), in row order: opening each

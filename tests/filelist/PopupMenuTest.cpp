@@ -141,6 +141,7 @@ TEST_F(PopupActionsTest, SelectionInRowOrder) {
   EXPECT_EQ(ClipboardText(list, {2, 0}), dir / "a.txt" + "\n" + dir / "b.txt");
   EXPECT_EQ(ClipboardText(list, {}), "");
   EXPECT_EQ(OneItemPerContainingFolder(list, {3, 2, 1, 0}), (TStrArray{dir / "a.txt", dir / "sub/c.txt"}));
+  EXPECT_EQ(PropertiesItems(list, {3, 1}), (TIntArray{1, 3}));
   std::remove((dir / "b.txt").c_str());
   EXPECT_EQ(ExistingSelectedPaths(list, {0, 2}), (TStrArray{dir / "a.txt"}));
 }
