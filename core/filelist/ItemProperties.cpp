@@ -69,7 +69,8 @@ std::vector<TItemProperty> ItemProperties(const TFileList& list, int32_t itemInd
     const int column = list.Columns().Find(type, 0);
     if (column < 0 || !Known(list, item, type)) continue;
     const TFileListViewColumnInfo& info = list.ColumnInfos()[column];
-    TItemProperty property{info.Caption, {}};
+    // The catalogue's caption: the owner may have renamed the column for its own purpose.
+    TItemProperty property{LanguageCaption(type), {}};
     AppendCellText(property.Text, info, item, itemIndex, list.Infos(), list.CellFormat());
     properties.push_back(std::move(property));
   }

@@ -56,6 +56,9 @@ void TPropertiesWindow::AddLine(const QString& caption, const QString& text, con
   value->setReadOnly(true);
   value->setFrame(false);
   value->setCursorPosition(0);
+  QPalette palette = value->palette();
+  palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+  value->setPalette(palette);
   value->setMinimumWidth(fontMetrics().horizontalAdvance(QString(32, 'x')));
   value->setObjectName(name);
   auto* label = new QLabel(caption + ":", this);
