@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/base/TextNumbers.h"
+#include "core/base/TextTable.h"
 #include "core/engine/EncodingCatalogue.h"
 #include "core/engine/LineBreaks.h"
 #include "core/engine/TextCodecs.h"
@@ -75,6 +77,20 @@ bool TFileList::ImportFileList(const std::string& fileName, bool refresh) {
   }
   if (refresh) UpdateList();
   return true;
+}
+
+std::vector<TDialogFilter> ExportDialogFilters(std::string_view extension) {
+  return {{Txt(kTxtFileList), "*." + std::string(extension)}, {Txt(kTxtTextFile), "*.txt"}};
+}
+
+std::vector<TDialogFilter> ImportDialogFilters(std::string_view extension) {
+  return {{Txt(kTxtFileLists), "*." + std::string(extension)},
+          {Txt(kTxtTextFiles), "*.txt"},
+          {Txt(kTxtAllFiles), "*"}};
+}
+
+std::string ExportProposedName() {
+  return Txt(kTxtFileList);
 }
 
 }  // namespace kalvora

@@ -27,6 +27,7 @@
 #include "gui/app/QuestionDialog.h"
 #include "gui/common/BoldLabel.h"
 #include "gui/common/QtText.h"
+#include "gui/filelist/FileListDialogs.h"
 #include "gui/filelist/FileListTableModel.h"
 #include "gui/filelist/FileListView.h"
 #include "gui/options/SettingsContainerView.h"
@@ -162,15 +163,8 @@ void TMainWindow::BuildMenu() {
   item("m_removenotselected", [this, &list] { list.RemoveNotSelected(SelectedRows()); });
   item("m_removeall", [&list] { list.RemoveAll(); });
   file->addSeparator();
-  const QString filter = "*.filelist";
-  item("m_exportfilelist", [this, &list, filter] {
-    const QString path = QFileDialog::getSaveFileName(this, Ellipsis(kTxtExportFileList), {}, filter);
-    if (!path.isEmpty()) list.ExportFileList(ToUtf8(path));
-  });
-  item("m_importfilelist", [this, &list, filter] {
-    const QString path = QFileDialog::getOpenFileName(this, Ellipsis(kTxtImportFileList), {}, filter);
-    if (!path.isEmpty()) list.ImportFileList(ToUtf8(path), true);
-  });
+  item("m_exportfilelist", [this, &list] { ShowExportDialog(list, this); });
+  item("m_importfilelist", [this, &list] { ShowImportDialog(list, this); });
   file->addSeparator();
   QAction* exit = item("m_exit", [this] { close(); });
   exit->setShortcut(QKeySequence::Quit);

@@ -1,15 +1,41 @@
 #include "gui/filelist/FileListView.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 
 #include "core/app/OpenWithDefaultApp.h"
+#include "core/filelist/PopupActions.h"
+#include "gui/common/QtText.h"
+#include "gui/common/ShowInFileManager.h"
+#include "gui/filelist/ColumnChooserDialog.h"
+#include "gui/filelist/FileListDialogs.h"
+#include "gui/filelist/FileListPopupMenu.h"
 #include "gui/filelist/FileListTableModel.h"
+#include "gui/filelist/PropertiesWindow.h"
 
 namespace kalvora {
 
 TFileListView::TFileListView(TFileListTableModel& model, const TFileListViewOptions& options, QWidget* parent)
-    : QTableView(parent), OpenFile(OpenWithDefaultApp), model_(model), options_(options) {
+    : QTableView(parent),
+      OpenFile(OpenWithDefaultApp),
+      ShowInFolder(ShowInFileManager),
+      model_(model),
+      options_(options),
+      popup_(new TFileListPopupMenu(model.List(), this)) {
+  ShowSearchFolderDialog = [this] { kalvora::ShowSearchFolderDialog(model_.List(), this); };
+  ShowFilterDialog = [this] { ShowNameFilterDialog(model_.List(), this); };
+  popup_->OnItem = [this](TPopupItemId id) { PopupItemClicked(id); };
+  popup_->OnStatus = [this](int32_t status, bool equal) { model_.List().RemoveByStatus(status, equal); };
+  popup_->OnOwnerItem = [this](int32_t id) {
+    if (!OnPopUpClick) return;
+    const TFileList& list = model_.List();
+    const int32_t item = currentIndex().isValid() ? list.ItemIndexOfRow(currentIndex().row()) : -1;
+    OnPopUpClick(id, list.IsValidIndex(item) ? item : -1,
+                 list.IsValidIndex(item) ? list.Items()[item].FilePath : "");
+  };
   setModel(&model_);
   if (options_.ShowFileIcons) model_.SetIcons(&icons_);
   horizontalHeader()->setSectionsClickable(true);
@@ -19,14 +45,88 @@ TFileListView::TFileListView(TFileListTableModel& model, const TFileListViewOpti
 
 void TFileListView::keyPressEvent(QKeyEvent* event) {
   if (event->matches(QKeySequence::Delete)) {
-    TIntArray rows;
-    for (const QModelIndex& index : selectionModel()->selectedRows()) rows.push_back(index.row());
-    if (DeleteKeyPressed(model_.List(), options_, rows)) {
+    if (DeleteKeyPressed(model_.List(), options_, SelectedRows())) {
       event->accept();
       return;
     }
   }
   QTableView::keyPressEvent(event);
+}
+
+void TFileListView::contextMenuEvent(QContextMenuEvent* event) {
+  if (!options_.ShowStandardPopUpMenu) {
+    QTableView::contextMenuEvent(event);
+    return;
+  }
+  PreparePopupMenu().popup(event->globalPos());
+  event->accept();
+}
+
+void TFileListView::AddPopUpItem(const TPopupOwnerItem& item) {
+  popup_->AddOwnerItem(item);
+}
+
+TFileListPopupMenu& TFileListView::PreparePopupMenu() {
+  popup_->Prepare(PopupMenuState(model_.List(), options_, static_cast<int32_t>(SelectedRows().size())));
+  return *popup_;
+}
+
+TIntArray TFileListView::SelectedRows() const {
+  TIntArray rows;
+  for (const QModelIndex& index : selectionModel()->selectedRows()) rows.push_back(index.row());
+  return rows;
+}
+
+void TFileListView::PopupItemClicked(TPopupItemId id) {
+  TFileList& list = model_.List();
+  const TIntArray rows = SelectedRows();
+  switch (id) {
+    case pmiOpen:
+      if (OpenFile)
+        for (const std::string& path : ExistingSelectedPaths(list, rows)) OpenFile(path);
+      break;
+    case pmiOpenContainingFolder:
+      if (ShowInFolder)
+        for (const std::string& path : OneItemPerContainingFolder(list, rows)) ShowInFolder(path);
+      break;
+    case pmiRemoveAll:
+      list.RemoveAll();
+      break;
+    case pmiRemoveSelected:
+      list.RemoveSelected(rows);
+      break;
+    case pmiRemoveNotSelected:
+      list.RemoveNotSelected(rows);
+      break;
+    case pmiCopyToClipboard:
+      QGuiApplication::clipboard()->setText(ToQString(ClipboardText(list, rows)));
+      break;
+    case pmiProperties:
+      for (const int32_t item : PropertiesItems(list, rows)) ShowPropertiesWindow(list, item, this);
+      break;
+    case pmiAddFiles:
+      ShowAddFilesDialog(list, this);
+      break;
+    case pmiSearchFolder:
+      if (ShowSearchFolderDialog) ShowSearchFolderDialog();
+      break;
+    case pmiExportFileList:
+      ShowExportDialog(list, this);
+      break;
+    case pmiImportFileList:
+      ShowImportDialog(list, this);
+      break;
+    case pmiFilter:
+      if (ShowFilterDialog) ShowFilterDialog();
+      break;
+    case pmiColumns:
+      ShowColumnChooser(list, this);
+      break;
+    case pmiRemoveWithStatus:
+    case pmiRemoveWithOtherStatus:
+    case pmiNone:
+      break;
+  }
 }
 
 void TFileListView::SortBy(int column) {

@@ -1,17 +1,21 @@
 // The file list on screen: a table view over TFileListTableModel that hands header clicks, the
-// Delete key and double clicks to the core's rules, as the list's view options allow.
+// Delete key, double clicks and the popup menu's items to the core's rules, as the list's view
+// options allow.
 #pragma once
 
 #include <QTableView>
 #include <functional>
 #include <string>
 
+#include "core/common/Types.h"
 #include "core/filelist/FileListViewOptions.h"
+#include "core/filelist/PopupMenu.h"
 #include "gui/filelist/FileIconCache.h"
 
 namespace kalvora {
 
 class TFileListTableModel;
+class TFileListPopupMenu;
 
 class TFileListView final : public QTableView {
   Q_OBJECT
@@ -23,19 +27,37 @@ class TFileListView final : public QTableView {
 
   // Opens a file with the desktop's default application; replaceable so tests see what would open.
   std::function<bool(const std::string&)> OpenFile;
+  // Shows a path in the file manager; replaceable like OpenFile.
+  std::function<void(const std::string&)> ShowInFolder;
+  // The dialogs of the popup's "Search Folder" and "Filter" items; the owner may put its own
+  // dialogs here (the defaults are a folder chooser and the name filter's text).
+  std::function<void()> ShowSearchFolderDialog;
+  std::function<void()> ShowFilterDialog;
+
+  // The owner's popup items; a click calls OnPopUpClick with the item's identifier and the
+  // focused item (index -1 and an empty name without one).
+  void AddPopUpItem(const TPopupOwnerItem& item);
+  std::function<void(int32_t AId, int32_t AIndex, const std::string& AFileName)> OnPopUpClick;
+
+  // The popup menu as it would open now (its lines shown or hidden for the current state).
+  TFileListPopupMenu& PreparePopupMenu();
+  [[nodiscard]] TIntArray SelectedRows() const;
 
   [[nodiscard]] const TFileIconCache& Icons() const { return icons_; }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   void SortBy(int column);
   void OpenRow(const QModelIndex& index);
+  void PopupItemClicked(TPopupItemId id);
 
   TFileListTableModel& model_;
   const TFileListViewOptions& options_;
   TFileIconCache icons_;
+  TFileListPopupMenu* popup_;
 };
 
 }  // namespace kalvora

@@ -3,12 +3,16 @@
 #include <QApplication>
 #include <QDir>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPixmap>
 #include <QRadioButton>
 #include <QSplitter>
 #include <QTableView>
 #include <QTest>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +25,10 @@
 #include "gui/app/ProgressDialogs.h"
 #include "gui/app/QuestionDialog.h"
 #include "gui/common/QtText.h"
+#include "gui/filelist/ColumnChooserDialog.h"
+#include "gui/filelist/FileListPopupMenu.h"
+#include "gui/filelist/FileListView.h"
+#include "gui/filelist/PropertiesWindow.h"
 #include "tests/gui/GuiTestSupport.h"
 
 namespace kalvora::test {
@@ -189,6 +197,63 @@ void LongListShots(const std::string& language, const QString& folder) {
   Save(&window, folder, QString::fromStdString(language) + "-main-long-list-sorted");
 }
 
+// Paints an open menu into the picture of its window, where it stands on the screen.
+void PaintOver(QPixmap& picture, QWidget* window, QWidget* menu) {
+  QPainter painter(&picture);
+  painter.drawPixmap(menu->pos() - window->mapToGlobal(QPoint(0, 0)), menu->grab());
+}
+
+// The list's popup menu over rows of mixed statuses, with the status submenu open; the column
+// chooser (also at its smallest) and the properties window of a read row.
+void FileListPopupShots(const std::string& language, const QString& folder, const std::string& samples) {
+  TWindowFixture fixture(language);
+  TMainWindow& window = *fixture.Window;
+  const QString prefix = QString::fromStdString(language) + "-";
+  TFileList& list = window.Controller().FileList();
+  list.AddPaths(SampleFiles(samples), true);
+  ShowAndWait(&window);
+  if (!QTest::qWaitFor([&] { return list.GetCount() > 5 && !list.IsReading(); }, 5000))
+    qWarning("the sample rows were not read in time");
+  for (int32_t i = 0; i < list.GetCount(); ++i) list.SetStatus(i, std::array{1, 2, 1, 9, 4, 1, 7}[i % 7]);
+  auto* view = window.findChild<TFileListView*>("lv_files");
+  view->selectRow(1);
+  QTest::keyClick(view, Qt::Key_Down, Qt::ShiftModifier);
+  QTest::qWait(50);
+  QMenu& menu = view->PreparePopupMenu();
+  const QRect rows = view->visualRect(view->model()->index(2, 1));
+  menu.popup(view->viewport()->mapToGlobal(rows.center()));
+  QTest::qWait(50);
+  QAction* status = menu.findChild<QAction*>("pm_6");
+  menu.setActiveAction(status);
+  QMenu* submenu = status->menu();
+  submenu->popup(menu.mapToGlobal(menu.actionGeometry(status).topRight()));
+  QTest::qWait(100);
+  QPixmap picture = window.grab();
+  PaintOver(picture, &window, &menu);
+  PaintOver(picture, &window, submenu);
+  picture.save(folder + "/" + prefix + "popup-menu.png");
+  submenu->close();
+  menu.close();
+
+  WhenModal([folder, prefix](QWidget* modal) {
+    QTest::qWait(50);
+    Save(modal, folder, prefix + "column-chooser");
+    modal->resize(modal->minimumSize());
+    QTest::qWait(50);
+    Save(modal, folder, prefix + "column-chooser-min");
+    modal->close();
+  });
+  ShowColumnChooser(list, &window);
+
+  ShowPropertiesWindow(list, 1, &window);
+  auto* properties = window.findChild<TPropertiesWindow*>();
+  if (!QTest::qWaitForWindowExposed(properties)) qWarning("the properties window was not shown");
+  if (!QTest::qWaitFor([&] { return !properties->findChild<QLineEdit*>("ownership")->text().isEmpty(); }))
+    qWarning("the owner was not read in time");
+  Save(properties, folder, prefix + "properties");
+  properties->close();
+}
+
 }  // namespace
 }  // namespace kalvora::test
 
@@ -206,5 +271,7 @@ int main(int argc, char** argv) {
   for (const char* language : {"en", "de", "ru", "zh"}) kalvora::test::DialogShots(language, folder);
   for (const char* language : {"en", "de", "ru", "zh"}) kalvora::test::OptionTabsShots(language, folder);
   for (const char* language : {"en", "zh"}) kalvora::test::LongListShots(language, folder);
+  for (const char* language : {"en", "de", "ru", "zh"})
+    kalvora::test::FileListPopupShots(language, folder, argv[2]);
   return 0;
 }
