@@ -23,12 +23,16 @@
 #include "core/app/ProductSetUp.h"
 #include "core/base/TextNumbers.h"
 #include "core/base/TextTable.h"
+#include "core/frame/SettingsMenu.h"
 #include "gui/app/ProgressDialogs.h"
 #include "gui/app/QuestionDialog.h"
 #include "gui/common/BoldLabel.h"
 #include "gui/common/QtText.h"
 #include "gui/filelist/FileListTableModel.h"
 #include "gui/filelist/FileListView.h"
+#include "gui/frame/QtTranslations.h"
+#include "gui/frame/SettingsMenu.h"
+#include "gui/frame/SettingsWindow.h"
 #include "gui/options/SettingsContainerView.h"
 #include "gui/output/SaveSettingsContainerView.h"
 
@@ -207,6 +211,13 @@ void TMainWindow::ConnectModels() {
   };
   TVexProgObj& program = controller_.Program();
   program.OnLanguageChange = [this](int32_t) { SetCaptions(); };
+  program.OnProfilesChange = [this] {
+    if (settingsMenu_ != nullptr) settingsMenu_->BuildProfiles();
+  };
+  controller_.OnConfigureColumns = [this] {
+    if (settingsWindow_ != nullptr && settingsWindow_->OnConfigureColumns)
+      settingsWindow_->OnConfigureColumns(settingsWindow_);
+  };
   program.GetWindowPlacement = [this] {
     const QRect bounds = isMaximized() ? normalGeometry() : geometry();
     return TWindowPlacement{bounds.top(),    bounds.left(), bounds.width(),
@@ -238,8 +249,24 @@ void TMainWindow::ConnectModels() {
 
 bool TMainWindow::FormCreate(const TStrArray& arguments) {
   const bool goesOn = controller_.FormCreate(arguments);
+  TVexProgObj& program = controller_.Program();
+  if (goesOn && program.MenuSettings) {
+    settingsMenu_ = new TSettingsMenu(program, *menuBar(), *this);
+    settingsMenu_->OnOpenPage = [this](int32_t page) { ShowSettingsWindow(page); };
+    settingsMenu_->Build();
+    settingsMenu_->BuildProfiles();
+  }
+  if (goesOn && program.EnableAutoMaximizeIfProgIsTooBigForScreen) program.AutoMaximize();
   SetCaptions();
   return goesOn;
+}
+
+void TMainWindow::ShowSettingsWindow(int32_t page) {
+  if (settingsWindow_ == nullptr) settingsWindow_ = new TSettingsWindow(controller_.Program(), this);
+  settingsWindow_->ShowPage(page);
+  settingsWindow_->show();
+  settingsWindow_->raise();
+  settingsWindow_->activateWindow();
 }
 
 void TMainWindow::SetCaptions() {
@@ -262,7 +289,10 @@ void TMainWindow::SetCaptions() {
   convertButton_->setText(TxtQ(kTxtConvert));
   changesHeading_->setText(TxtQ(kTxtChanges));
   storageHeading_->setText(TxtQ(kTxtStorageOptions));
-  setWindowTitle(ToQString(controller_.Program().ProgName()));
+  const TVexProgObj& program = controller_.Program();
+  setWindowTitle(ToQString(MainWindowCaption(program.ProgName(), program.ProgNameDE, program.Language())));
+  InstallQtTranslations(program.Language());
+  if (settingsMenu_ != nullptr) settingsMenu_->SetCaptions();
   SetFileListPathCaptions(controller_.FileList());
   RefreshFileCount();
 }
