@@ -93,6 +93,14 @@ class SettingsWindowTest : public QObject {
       QCOMPARE(settings->findChild<QTabWidget*>("pc")->currentWidget()->objectName(), QString(page));
     }
     QCOMPARE(window.findChildren<TSettingsWindow*>().size(), 1);  // one window, brought forward
+
+    // The column button reaches the hook the main window sets, with the settings window as parent.
+    TSettingsWindow* settings = window.findChild<TSettingsWindow*>();
+    QWidget* parent = nullptr;
+    settings->OnConfigureColumns = [&](QWidget* from) { parent = from; };
+    window.findChild<QAction*>("m_settings_tab0")->trigger();
+    QTest::mouseClick(settings->findChild<QPushButton*>("bt2"), Qt::LeftButton);
+    QCOMPARE(parent, settings);
   }
 
   void ProfilesMenuFollowsSaveAndDeleteAndRefusesBadNames() {
@@ -169,6 +177,18 @@ class SettingsWindowTest : public QObject {
       }
       for (int i = 0; i < now.size(); ++i) QVERIFY2(now[i] != english[i], qPrintable(now[i]));
     }
+  }
+
+  void SavedLanguageIsTheNextStartsLanguage() {
+    TWindowFixture fixture;
+    TSettingsWindow* settings = OpenSettings(*fixture.Window, "m_settings_language");
+    settings->findChild<QRadioButton*>("rb_language_5")->click();
+    QCOMPARE(ClickForMessage(settings, "bt_savelanguage"), TxtQ(kTxtSaved));
+    QCOMPARE(ReadFile(fixture.Home / ".config/Quillmere/Kalvora/lang.cfg"), std::string("lang=zhsimp"));
+    TMainWindow next(TestEnvironment(fixture.Home, "de"));
+    QVERIFY(next.FormCreate({}));
+    QCOMPARE(next.Controller().Program().Language(), int32_t{langNumZHSIMP});
+    QCOMPARE(SettingsMenu(next)->title(), TxtQ(kTxtSettings));
   }
 
   void CorruptStartFilesNeverStopTheStart() {
