@@ -72,8 +72,9 @@ TMainWindow::TMainWindow(TEnvironment environment, QWidget* parent)
 }
 
 TMainWindow::~TMainWindow() {
-  // The list view must not ask a list that is going away.
+  // The list view must not ask a list that is going away, nor the settings window its settings.
   listView_->setModel(nullptr);
+  delete settingsWindow_;
   controller_.Progress = nullptr;
 }
 

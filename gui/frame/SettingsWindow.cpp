@@ -99,14 +99,7 @@ void TSettingsWindow::BuildCustomPage(int32_t page) {
         layout->addWidget(button, 0, Qt::AlignLeft);
         break;
       }
-      case cckCheckBox: {
-        auto* box = captions_.Button<QCheckBox>(content, ToQString("cb" + index), control.TextNumber);
-        box->setChecked(control.Value == "1");
-        connect(box, &QCheckBox::clicked, this,
-                [this, id](bool checked) { settings_.ChangeCustomValueByUser(id, checked ? "1" : "0"); });
-        layout->addWidget(box);
-        break;
-      }
+      case cckCheckBox:
       case cckEdit:
         break;  // no page of the product has one
     }
