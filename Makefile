@@ -27,7 +27,7 @@ test: debug
 # Every window as PNG in build/screenshots/, in several languages, on the offscreen platform.
 screenshots: debug
 	$(CMAKE) --build build/debug -j $(JOBS) --target kalvora_screenshots
-	QT_QPA_PLATFORM=offscreen ./build/debug/tests/gui/kalvora_screenshots build/screenshots samples
+	QT_QPA_PLATFORM=offscreen:configfile=tests/gui/offscreen-screen.json ./build/debug/tests/gui/kalvora_screenshots build/screenshots samples
 
 bench: deps
 	$(CMAKE) -S . -B build/bench $(GEN) -DCMAKE_BUILD_TYPE=Release -DKALVORA_TESTS=OFF -DKALVORA_GUI=OFF -DKALVORA_BENCH=ON

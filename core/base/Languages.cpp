@@ -77,11 +77,6 @@ void SetDerivedTexts(TStrArray& table) {
   }
 }
 
-std::string HelpPageAddress(std::string_view page, int32_t language) {
-  const std::string_view code = HasTable(language) ? LanguageInfo(language).LowerCode : "en";
-  return "https://www.quillmere.com/kalvora/" + std::string(code) + "/help/" + std::string(page);
-}
-
 // The product's program part: the table grows to 773 entries.
 void SetProgramTexts(TStrArray& table, int32_t language) {
   table.resize(kTextTableSize);
@@ -100,6 +95,11 @@ bool ContainsCode(std::string_view text, std::string_view code) {
 }
 
 }  // namespace
+
+std::string HelpPageAddress(std::string_view page, int32_t language) {
+  const std::string_view code = HasTable(language) ? LanguageInfo(language).LowerCode : "en";
+  return "https://www.quillmere.com/kalvora/" + std::string(code) + "/help/" + std::string(page);
+}
 
 std::span<const TLanguageInfo> AllLanguages() {
   return kLanguages;

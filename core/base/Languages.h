@@ -85,6 +85,9 @@ std::vector<int32_t> LanguageNumbersInListOrder(TLanguageSet languages);
 // The line of the language file for a language: "lang=" + the upper code in lower case.
 std::string LanguageFileLine(int32_t number);
 
+// The address of a help page of the product in the language (English for one without a table).
+std::string HelpPageAddress(std::string_view page, int32_t language);
+
 // Fills the text table for a language: the fixed texts, English, the language's own table over it,
 // the derived texts and the program texts. A language without a table of its own gives English.
 void LoadLanguage(int32_t number);

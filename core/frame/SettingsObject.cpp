@@ -132,7 +132,10 @@ void TSettingsObj::ResetSettings() {
 }
 
 TSettingsResult TSettingsObj::DeleteStoredSettings() {
-  return Outcome(DeleteSettingsFolder(Places().SettingsFolder), kTxtDeleted, kTxtNotDeleted);
+  TSettingsResult result =
+      Outcome(DeleteSettingsFolder(Places().SettingsFolder), kTxtDeleted, kTxtNotDeleted);
+  if (result.Ok && OnProfilesChange) OnProfilesChange();
+  return result;
 }
 
 TStrArray TSettingsObj::GetProfileNames(bool includeAppFolder, bool includeSettingsFolder) const {
@@ -187,7 +190,8 @@ void TSettingsObj::ClickCustomButton(int32_t controlID) {
 }
 
 TSettingsResult TSettingsObj::SaveProfile(std::string_view name) {
-  if (name.empty()) return {false, {}};
+  const int32_t problem = ProfileNameProblem(name, GetProfileNames(true, true));
+  if (problem != 0) return {false, {kTxtError, problem, true}};
   TSettingsResult result =
       SaveSettings(SaveToAppFolder ? slAppFolder : slSettingsFolder, std::string(name) + "." + extension_);
   if (result.Ok && OnProfilesChange) OnProfilesChange();

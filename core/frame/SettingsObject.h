@@ -124,7 +124,7 @@ class TSettingsObj {
   void ChangeSaveFlagsByUser(bool autoSave, bool saveToAppFolder, bool saveWindowSize);
   void ChangeCustomValueByUser(int32_t controlID, std::string_view value);
   void ClickCustomButton(int32_t controlID);
-  // "Save as Profile": an empty name does nothing (and is no failure message).
+  // "Save as Profile": a name ProfileNameProblem refuses writes nothing and gets its message.
   TSettingsResult SaveProfile(std::string_view name);
 
   // Hooks.

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/base/TextNumbers.h"
 #include "core/common/TextRules.h"
 
 namespace kalvora {
@@ -45,6 +46,13 @@ void CollectProfiles(const std::string& folder, const TSettingsPlaces& places, T
 bool IsPlainSettingsName(std::string_view name) {
   return !name.empty() && name.find('/') == std::string_view::npos &&
          name.find("..") == std::string_view::npos && name.find('\0') == std::string_view::npos;
+}
+
+int32_t ProfileNameProblem(std::string_view name, const TStrArray& existing) {
+  if (name.empty()) return kTxtSelectProfileName;
+  if (name == "." || !IsPlainSettingsName(name)) return kTxtInvalidFilename;
+  if (std::find(existing.begin(), existing.end(), name) != existing.end()) return kTxtFileAlreadyExists;
+  return 0;
 }
 
 bool HasSettingsExtension(std::string_view path, std::string_view extension) {

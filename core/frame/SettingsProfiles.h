@@ -4,6 +4,7 @@
 // File system access only; no settings document is read here.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,10 @@ struct TSettingsPlaces {
 
 // A name that may be stored in either folder: not empty, no path separator, no "..".
 bool IsPlainSettingsName(std::string_view name);
+
+// The text number of the message a name for a new profile gets, 0 when it may be saved: a plain
+// name, not ".", and no profile of that name (exact case) among the existing ones.
+int32_t ProfileNameProblem(std::string_view name, const TStrArray& existing);
 
 // The extension of the file name of a path (text after its last "."; a leading "." of the file
 // name starts none) equals the settings extension, compared case-insensitively.

@@ -23,6 +23,7 @@
 #include "core/app/ProductSetUp.h"
 #include "core/base/TextNumbers.h"
 #include "core/base/TextTable.h"
+#include "core/frame/SettingsMenu.h"
 #include "gui/app/ProgressDialogs.h"
 #include "gui/app/QuestionDialog.h"
 #include "gui/common/BoldLabel.h"
@@ -30,6 +31,9 @@
 #include "gui/filelist/FileListDialogs.h"
 #include "gui/filelist/FileListTableModel.h"
 #include "gui/filelist/FileListView.h"
+#include "gui/frame/QtTranslations.h"
+#include "gui/frame/SettingsMenu.h"
+#include "gui/frame/SettingsWindow.h"
 #include "gui/options/SettingsContainerView.h"
 #include "gui/output/SaveSettingsContainerView.h"
 
@@ -69,8 +73,9 @@ TMainWindow::TMainWindow(TEnvironment environment, QWidget* parent)
 }
 
 TMainWindow::~TMainWindow() {
-  // The list view must not ask a list that is going away.
+  // The list view must not ask a list that is going away, nor the settings window its settings.
   listView_->setModel(nullptr);
+  delete settingsWindow_;
   controller_.Progress = nullptr;
 }
 
@@ -211,6 +216,13 @@ void TMainWindow::ConnectModels() {
   connect(listModel_, &QAbstractItemModel::layoutChanged, this, renew);
   TVexProgObj& program = controller_.Program();
   program.OnLanguageChange = [this](int32_t) { SetCaptions(); };
+  program.OnProfilesChange = [this] {
+    if (settingsMenu_ != nullptr) settingsMenu_->BuildProfiles();
+  };
+  controller_.OnConfigureColumns = [this] {
+    if (settingsWindow_ != nullptr && settingsWindow_->OnConfigureColumns)
+      settingsWindow_->OnConfigureColumns(settingsWindow_);
+  };
   program.GetWindowPlacement = [this] {
     const QRect bounds = isMaximized() ? normalGeometry() : geometry();
     return TWindowPlacement{bounds.top(),    bounds.left(), bounds.width(),
@@ -242,8 +254,24 @@ void TMainWindow::ConnectModels() {
 
 bool TMainWindow::FormCreate(const TStrArray& arguments) {
   const bool goesOn = controller_.FormCreate(arguments);
+  TVexProgObj& program = controller_.Program();
+  if (goesOn && program.MenuSettings) {
+    settingsMenu_ = new TSettingsMenu(program, *menuBar(), *this);
+    settingsMenu_->OnOpenPage = [this](int32_t page) { ShowSettingsWindow(page); };
+    settingsMenu_->Build();
+    settingsMenu_->BuildProfiles();
+  }
+  if (goesOn && program.EnableAutoMaximizeIfProgIsTooBigForScreen) program.AutoMaximize();
   SetCaptions();
   return goesOn;
+}
+
+void TMainWindow::ShowSettingsWindow(int32_t page) {
+  if (settingsWindow_ == nullptr) settingsWindow_ = new TSettingsWindow(controller_.Program(), this);
+  settingsWindow_->ShowPage(page);
+  settingsWindow_->show();
+  settingsWindow_->raise();
+  settingsWindow_->activateWindow();
 }
 
 void TMainWindow::SetCaptions() {
@@ -266,7 +294,10 @@ void TMainWindow::SetCaptions() {
   convertButton_->setText(TxtQ(kTxtConvert));
   changesHeading_->setText(TxtQ(kTxtChanges));
   storageHeading_->setText(TxtQ(kTxtStorageOptions));
-  setWindowTitle(ToQString(controller_.Program().ProgName()));
+  const TVexProgObj& program = controller_.Program();
+  setWindowTitle(ToQString(MainWindowCaption(program.ProgName(), program.ProgNameDE, program.Language())));
+  InstallQtTranslations(program.Language());
+  if (settingsMenu_ != nullptr) settingsMenu_->SetCaptions();
   SetFileListPathCaptions(controller_.FileList());
   RefreshFileCount();
 }

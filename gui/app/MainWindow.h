@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <memory>
 #include <unordered_set>
 
@@ -22,6 +23,8 @@ class TFileListTableModel;
 class TFileProcessProgressDialog;
 class TSaveSettingsContainerView;
 class TSettingsContainerView;
+class TSettingsMenu;
+class TSettingsWindow;
 
 class TMainWindow final : public QMainWindow {
   Q_OBJECT
@@ -37,6 +40,8 @@ class TMainWindow final : public QMainWindow {
   void SetCaptions();
   // The Convert command (button and menu item).
   void Convert();
+  // Opens the settings window at the page, or brings the open one forward there.
+  void ShowSettingsWindow(int32_t page);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -73,6 +78,8 @@ class TMainWindow final : public QMainWindow {
   TSaveSettingsContainerView* storage_ = nullptr;
   QPushButton* convertButton_ = nullptr;
   std::unique_ptr<TFileProcessProgressDialog> progress_;
+  TSettingsMenu* settingsMenu_ = nullptr;  // built once the program goes on interactively
+  QPointer<TSettingsWindow> settingsWindow_;
   bool shownOnce_ = false;
   bool applyingWidths_ = false;
   bool placed_ = false;  // stored bounds were applied

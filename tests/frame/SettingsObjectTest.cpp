@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "core/frame/SettingsObject.h"
 #include "tests/support/TempDir.h"
@@ -255,6 +257,46 @@ TEST_F(SettingsObjectTest, SaveProfileUsesTheLocationChoiceAndReportsTheChange) 
   EXPECT_EQ(changes, 2);
 }
 
+TEST_F(SettingsObjectTest, RefusedProfileNamesWriteNothingAndSayWhy) {
+  ASSERT_TRUE(settings_.SaveProfile("mine").Ok);
+  const std::string before = ReadFile(SettingsFolder() + "mine.kvs");
+  int changes = 0;
+  settings_.OnProfilesChange = [&] { ++changes; };
+  struct Case {
+    std::string Name;
+    int32_t Text;
+  };
+  for (const Case& c : {Case{"", 664}, Case{"a/b", 109}, Case{"/abs", 109}, Case{".", 109}, Case{"..", 109},
+                        Case{"mine", 47}}) {
+    const TSettingsResult result = settings_.SaveProfile(c.Name);
+    EXPECT_FALSE(result.Ok) << c.Name;
+    EXPECT_TRUE(result.Message.IsError) << c.Name;
+    EXPECT_EQ(result.Message.Text, c.Text) << c.Name;
+  }
+  EXPECT_EQ(changes, 0);
+  EXPECT_EQ(ReadFile(SettingsFolder() + "mine.kvs"), before);
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_.Path()))
+    files.push_back(entry.path().filename().string());
+  EXPECT_EQ(std::count(files.begin(), files.end(), "mine.kvs"), 1);
+  EXPECT_EQ(settings_.GetProfileNames(true, true), TStrArray{"mine"});
+  EXPECT_TRUE(settings_.SaveProfile("Mine").Ok);  // another name on a case-sensitive file system
+}
+
+TEST_F(SettingsObjectTest, ATargetThatCannotBeWrittenStaysAsItWasAndSaysSo) {
+  // A folder in the way of the file and a file in the way of a folder.
+  WriteFile(dir_ / "taken.kvs/keep.txt", "kept");
+  WriteFile(dir_ / "plain", "plain");
+  for (const std::string& target : {dir_ / "taken.kvs", dir_ / "plain/inner.kvs"}) {
+    const TSettingsResult result = settings_.SaveSettings(slFullPath, target);
+    EXPECT_FALSE(result.Ok) << target;
+    EXPECT_EQ(result.Message.Caption, 7) << target;
+    EXPECT_EQ(result.Message.Text, 112) << target;
+  }
+  EXPECT_EQ(ReadFile(dir_ / "taken.kvs/keep.txt"), "kept");
+  EXPECT_EQ(ReadFile(dir_ / "plain"), "plain");
+}
+
 TEST_F(SettingsObjectTest, StartSettingsInBatchModeLoadOnlyTheArgumentsAndCollectUnreadOnes) {
   FakeSections storage;
   settings_.Registry().RegisterComponent(sokSaveSettings, storage, "storage");
@@ -364,8 +406,11 @@ TEST_F(SettingsObjectTest, DeleteRemovesTheSettingsFolderOnly) {
   WriteFile(SettingsFolder() + "start.kvs", "[s]\r\nk=v\r\n");
   WriteFile(SettingsFolder() + "sub/deep.txt", "x");
   WriteFile(AppFolder() + "start.kvs", "[s]\r\nk=v\r\n");
+  int changes = 0;
+  settings_.OnProfilesChange = [&] { ++changes; };
   TSettingsResult result = settings_.DeleteStoredSettings();
   EXPECT_TRUE(result.Ok);
+  EXPECT_EQ(changes, 1);
   EXPECT_EQ(result.Message.Text, 134);
   EXPECT_FALSE(std::filesystem::exists(SettingsFolder()));
   EXPECT_TRUE(FileExists(AppFolder() + "start.kvs"));
