@@ -28,6 +28,7 @@
 #include "gui/app/QuestionDialog.h"
 #include "gui/common/BoldLabel.h"
 #include "gui/common/QtText.h"
+#include "gui/filelist/ColumnChooserDialog.h"
 #include "gui/filelist/FileListDialogs.h"
 #include "gui/filelist/FileListTableModel.h"
 #include "gui/filelist/FileListView.h"
@@ -267,7 +268,12 @@ bool TMainWindow::FormCreate(const TStrArray& arguments) {
 }
 
 void TMainWindow::ShowSettingsWindow(int32_t page) {
-  if (settingsWindow_ == nullptr) settingsWindow_ = new TSettingsWindow(controller_.Program(), this);
+  if (settingsWindow_ == nullptr) {
+    settingsWindow_ = new TSettingsWindow(controller_.Program(), this);
+    settingsWindow_->OnConfigureColumns = [this](QWidget* parent) {
+      ShowColumnChooser(controller_.FileList(), parent);
+    };
+  }
   settingsWindow_->ShowPage(page);
   settingsWindow_->show();
   settingsWindow_->raise();
