@@ -663,6 +663,7 @@ void TFileList::ResetOptions() {
 }
 
 void TFileList::SetLanguage() {
+  extensionFilter_.ReCaption();  // "All Files" of the add-files dialog
   for (int type = flvColName; type <= flvColStatus; ++type) {
     const auto columnType = static_cast<TFileListViewColumnType>(type);
     columns_.SetColumnCaption(columnType, 0, LanguageCaption(columnType));
