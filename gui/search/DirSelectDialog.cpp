@@ -87,10 +87,9 @@ TDirSelectDialog::TDirSelectDialog(const TDirSelectDialogValues& values, bool fi
   buttons->addWidget(filterButton_);
   layout->addLayout(buttons);
 
-  setMinimumSize(kMinimumSize);
-  resize(kDesignSize);
   SetCaptions();
   ApplyFilterOptions();
+  resize(kDesignSize.expandedTo(minimumSize()));
 }
 
 void TDirSelectDialog::SetCaptions() {
@@ -119,14 +118,23 @@ void TDirSelectDialog::ApplyFilterOptions() {
   searchSubDirs_->setVisible(!visible);
   filterButton_->setVisible(fileSearchDialog_ &&
                             FilterOptions == TDirSelectDialogFilterOptions::dsfoCollapsible);
+  FitMinimumSize();
+}
+
+void TDirSelectDialog::FitMinimumSize() {
+  // Long translations make the window wider than designed rather than clipped.
+  layout()->activate();
+  setMinimumSize(kMinimumSize.expandedTo(layout()->minimumSize()));
 }
 
 void TDirSelectDialog::ShowFilterArea() {
   if (filterArea_ == nullptr || !filterArea_->isHidden()) return;
-  resize(width() + kFilterAreaWidth, height());
+  const int widened = width() + kFilterAreaWidth;
   searchSubDirs_->hide();
   filterButton_->hide();
   filterArea_->show();
+  FitMinimumSize();
+  resize(std::max(widened, minimumWidth()), height());
 }
 
 void TDirSelectDialog::FollowPathField() {

@@ -44,6 +44,7 @@ class TDirSelectDialog final : public QDialog {
   void ShowFilterArea();
   void FollowPathField();
   void ApplyFilterOptions();
+  void FitMinimumSize();
 
   TDirSelectDialogValues values_;
   bool fileSearchDialog_;

@@ -54,9 +54,10 @@ TFileFilterOptionsDialog::TFileFilterOptionsDialog(const TFileFilterOptionsValue
   buttons->addWidget(ok_);
   buttons->addWidget(cancel_);
   layout->addLayout(buttons);
-  setMinimumSize(kMinimumSize);
-  resize(kDesignSize);
   SetCaptions();
+  // Long translations make the window wider than designed rather than clipped.
+  setMinimumSize(kMinimumSize.expandedTo(layout->minimumSize()));
+  resize(kDesignSize.expandedTo(minimumSize()));
 }
 
 QWidget* TFileFilterOptionsDialog::BuildSettingsPage() {
