@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMimeData>
 #include <QRadioButton>
 #include <QTest>
@@ -198,6 +199,22 @@ class AddingFilesTest : public QObject {
     QVERIFY(ClickButton(&dialog, TxtQ(kTxtOK)));
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(dialog.Values().FilterNameStr, std::string("[a-"));
+  }
+
+  void GeneralExtensionsBecomeCheckBoxes() {
+    TFileFilterOptionsValues values;
+    values.FilterExtensionGeneral = "txt,log,csv";
+    values.FilterExtensionCurrent = "log";
+    TFileFilterOptionsDialog dialog(values);
+    QVERIFY(dialog.findChild<QLineEdit*>("ed_filterextension") == nullptr);
+    auto* list = dialog.findChild<QListWidget*>("lb_extensions");
+    QCOMPARE(list->count(), 3);
+    QCOMPARE(list->item(0)->checkState(), Qt::Unchecked);
+    QCOMPARE(list->item(1)->checkState(), Qt::Checked);
+    list->item(0)->setCheckState(Qt::Checked);
+    QCOMPARE(dialog.Values().FilterExtensionCurrent, std::string("TXT,LOG"));
+    list->item(1)->setCheckState(Qt::Unchecked);
+    QCOMPARE(dialog.Values().FilterExtensionCurrent, std::string("TXT"));
   }
 
   void SearchFolderMenuSearchesTheChosenFolder() {
