@@ -92,6 +92,7 @@ class AddingFilesTest : public QObject {
     list.RemoveAll();
     list.ApplyFilterForSingleFiles = true;
     QVERIFY(DropOnList(view, Urls({Local(home / "in/bin.dat"), Local(home / "in/a.txt")})));
+    QVERIFY(QTest::qWaitFor([&] { return !list.IsSearching(); }));
     QCOMPARE(Names(list), TStrArray{"a.txt"});
   }
 
