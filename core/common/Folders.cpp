@@ -1,5 +1,7 @@
 #include "core/common/Folders.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <system_error>
 
@@ -11,6 +13,11 @@ bool EnsureFolder(std::string_view folder) {
   if (std::filesystem::is_directory(path, error)) return true;
   std::filesystem::create_directories(path, error);
   return std::filesystem::is_directory(path, error);
+}
+
+bool FolderExists(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 }  // namespace kalvora

@@ -1,12 +1,15 @@
 #include "core/filelist/FileList.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "core/base/TextNumbers.h"
 #include "core/base/TextTable.h"
 #include "core/common/Environment.h"
 #include "core/engine/EncodingDetection.h"
+#include "core/engine/TextCodecs.h"
 #include "core/filelist/FileEntry.h"
+#include "core/filelist/FileListExport.h"
 #include "core/filelist/FileListSort.h"
 #include "core/filelist/FolderStatistics.h"
 #include "core/search/FileTypes.h"
@@ -89,8 +92,53 @@ void TFileList::AddPaths(const TStrArray& paths, bool refresh) {
     Defer([this, paths, refresh] { AddPaths(paths, refresh); });
     return;
   }
+  if (TestTextInBackground(paths, refresh)) return;
   for (const std::string& path : paths) AddPath(path, false);
   if (refresh) UpdateList();
+}
+
+bool TFileList::TestTextInBackground(const TStrArray& paths, bool refresh) {
+  if (searchTask_ == nullptr || !ApplyFilterForSingleFiles || !AddOnlyTextFiles || !AddFiles) return false;
+  auto verdicts = std::make_shared<std::vector<std::pair<std::string, bool>>>();
+  const std::string listExtension = AllowFileListImport ? FileListExportExt : std::string();
+  searchRunning_ = true;
+  searchTask_->Start(
+      [paths, verdicts, listExtension](const TTaskContext& context) {
+        const auto test = [&](const std::string& path, TFinderEntry& entry) {
+          if (!ReadPathEntry(path, entry) || entry.IsFolder) return false;
+          verdicts->emplace_back(path, IsBinaryFile(path));
+          return true;
+        };
+        for (const std::string& path : paths) {
+          TFinderEntry entry;
+          if (context.StopRequested() || !test(path, entry)) continue;
+          if (listExtension.empty() || !ExtensionEquals(entry.Name, listExtension)) continue;
+          for (const std::string& line : FileListLines(LoadTextFromFileAutoDetect(path))) {
+            if (context.StopRequested()) break;
+            TFinderEntry lineEntry;
+            test(line, lineEntry);
+          }
+        }
+      },
+      [this, paths, refresh, verdicts] {
+        for (auto& [path, binary] : *verdicts) binaryVerdicts_.insert_or_assign(std::move(path), binary);
+        // These calls go before every call that waited meanwhile; what they start waits behind them.
+        searchRunning_ = false;
+        draining_ = true;
+        for (const std::string& path : paths) AddPath(path, false);
+        if (refresh) UpdateList();
+        waiting_.insert(waiting_.begin(), std::make_move_iterator(spill_.begin()),
+                        std::make_move_iterator(spill_.end()));
+        spill_.clear();
+        draining_ = false;
+        if (!searchRunning_) SearchEnded();
+      });
+  return true;
+}
+
+bool TFileList::IsBinaryCandidate(const std::string& path) const {
+  const auto known = binaryVerdicts_.find(path);
+  return known != binaryVerdicts_.end() ? known->second : IsBinaryFile(path);
 }
 
 void TFileList::AddFilesAndFolders(const TStrArray& files, const TStrArray& folders, bool refresh) {
@@ -132,7 +180,7 @@ void TFileList::AddCandidate(const std::string& path, const TFinderEntry& entry,
   if (ApplyFilterForSingleFiles) {
     if (!nameFilter_.AllowAllNames && !nameFilter_.Matches(path)) return;
     if (!AddHiddenFiles && entry.IsHidden) return;
-    if (AddOnlyTextFiles && !folderSearchRunning_ && !entry.IsFolder && IsBinaryFile(path)) return;
+    if (AddOnlyTextFiles && !folderSearchRunning_ && !entry.IsFolder && IsBinaryCandidate(path)) return;
   }
   std::string fileType;
   if (entry.IsFolder) {
@@ -663,6 +711,7 @@ void TFileList::ResetOptions() {
 }
 
 void TFileList::SetLanguage() {
+  extensionFilter_.ReCaption();  // "All Files" of the add-files dialog
   for (int type = flvColName; type <= flvColStatus; ++type) {
     const auto columnType = static_cast<TFileListViewColumnType>(type);
     columns_.SetColumnCaption(columnType, 0, LanguageCaption(columnType));

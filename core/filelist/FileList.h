@@ -13,6 +13,8 @@
 // user-interface thread by its adding rules and raises the row count. While a search runs,
 // further adding calls (and UpdateList) wait in order behind it, so the items come in exactly the
 // order the synchronous search gives; IsSearching() is true until that queue is empty.
+// The same holds for single files while they get the text-file test (ApplyFilterForSingleFiles
+// with AddOnlyTextFiles): AddPaths reads them in the search task first, then adds them in order.
 // Without a dispatcher everything runs on the caller's thread, as do the reader options.
 //
 // Every method runs on the user-interface thread; only the reader threads and the search and
@@ -25,6 +27,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/base/SettingsSections.h"
@@ -308,6 +311,10 @@ class TFileList final : public ISettingsSections {
   void RunSearch(const TSearchRequest& request, const TTaskContext& context);
   void TakeFound(std::vector<TFoundEntry>& batch);
   void SearchEnded();
+  // The text-file test of single files (and of the lines of list files among them) in the search
+  // task; false when it does not apply, and the caller adds the paths itself.
+  bool TestTextInBackground(const TStrArray& paths, bool refresh);
+  [[nodiscard]] bool IsBinaryCandidate(const std::string& path) const;
   // While a search runs, adding calls wait; Defer queues one in order.
   [[nodiscard]] bool Deferred() const;
   void Defer(std::function<void()> call);
@@ -365,6 +372,7 @@ class TFileList final : public ISettingsSections {
   std::deque<std::function<void()>> waiting_;
   std::vector<std::function<void()>> spill_;  // deferred while draining: go before the rest
   bool folderStatisticsAgain_ = false;
+  std::unordered_map<std::string, bool> binaryVerdicts_;  // path: binary, tested in the search task
 
   TInfoReaders readers_;
   // Last, so they stop (and their posts are cut off) before anything above goes.

@@ -258,6 +258,7 @@ void TFileList::SearchEnded() {
     spill_.clear();
   }
   draining_ = false;
+  if (!IsSearching()) binaryVerdicts_.clear();
 }
 
 // ---- Folder statistics of folder items that have none ----

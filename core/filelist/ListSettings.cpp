@@ -1,11 +1,10 @@
 #include "core/filelist/ListSettings.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <charconv>
 
 #include "core/base/DocINI.h"
+#include "core/common/Folders.h"
 #include "core/common/TextSplit.h"
 #include "core/filelist/FileList.h"
 
@@ -27,11 +26,6 @@ int FindByKey(const TFileListColumns& columns, std::string_view key) {
   TFileListViewColumnType type = flvColNone;
   int32_t subIndex = 0;
   return ParseColumnKey(key, type, subIndex) ? columns.Find(type, subIndex) : -1;
-}
-
-bool FolderExists(const std::string& path) {
-  struct stat st {};
-  return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 }  // namespace

@@ -17,7 +17,6 @@
 #include <QSplitter>
 #include <QTableView>
 #include <QTimer>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "core/app/ProductSetUp.h"
@@ -28,7 +27,9 @@
 #include "gui/app/QuestionDialog.h"
 #include "gui/common/BoldLabel.h"
 #include "gui/common/QtText.h"
+#include "gui/filelist/AddingDialogs.h"
 #include "gui/filelist/ColumnChooserDialog.h"
+#include "gui/filelist/DroppedPaths.h"
 #include "gui/filelist/FileListDialogs.h"
 #include "gui/filelist/FileListTableModel.h"
 #include "gui/filelist/FileListView.h"
@@ -90,7 +91,9 @@ QWidget* TMainWindow::BuildFilesPanel() {
   layout->addWidget(filesHeading_);
 
   listModel_ = new TFileListTableModel(controller_.FileList(), this);
-  listView_ = new TFileListView(*listModel_, controller_.ListViewOptions(), panel);
+  auto* view = new TFileListView(*listModel_, controller_.ListViewOptions(), panel);
+  view->OnPathsDropped = [this](const TStrArray& paths) { controller_.FileList().AddPaths(paths, true); };
+  listView_ = view;
   listView_->setObjectName("lv_files");
   listView_->setSelectionBehavior(QAbstractItemView::SelectRows);
   listView_->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -154,16 +157,8 @@ void TMainWindow::BuildMenu() {
   TFileList& list = controller_.FileList();
   item("m_rename", [this] { Convert(); });
   file->addSeparator();
-  item("m_addfiles", [this] {
-    const QStringList files = QFileDialog::getOpenFileNames(this, Ellipsis(kTxtAddFilesMenu));
-    TStrArray paths;
-    for (const QString& path : files) paths.push_back(ToUtf8(path));
-    controller_.FileList().AddPaths(paths, true);
-  });
-  item("m_searchdir", [this] {
-    const QString folder = QFileDialog::getExistingDirectory(this, Ellipsis(kTxtAddFilesFromFolder));
-    if (!folder.isEmpty()) controller_.FileList().AddFolder(ToUtf8(folder), true, true);
-  });
+  item("m_addfiles", [this, &list] { ShowAddFilesDialog(this, list); });
+  item("m_searchdir", [this, &list] { ShowSearchFolderDialog(this, list); });
   file->addSeparator();
   item("m_removeselected", [this, &list] { list.RemoveSelected(SelectedRows()); });
   item("m_removenotselected", [this, &list] { list.RemoveNotSelected(SelectedRows()); });
@@ -392,9 +387,7 @@ void TMainWindow::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void TMainWindow::dropEvent(QDropEvent* event) {
-  TStrArray paths;
-  for (const QUrl& url : event->mimeData()->urls())
-    if (url.isLocalFile()) paths.push_back(ToUtf8(url.toLocalFile()));
+  const TStrArray paths = LocalPathsOf(*event->mimeData());
   if (paths.empty()) return;
   controller_.FileList().AddPaths(paths, true);
   event->acceptProposedAction();

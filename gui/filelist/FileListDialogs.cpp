@@ -3,9 +3,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QInputDialog>
-#include <QMessageBox>
-#include <QPushButton>
 
 #include "core/base/TextNumbers.h"
 #include "core/filelist/FileList.h"
@@ -47,48 +44,6 @@ void ShowImportDialog(TFileList& list, QWidget* parent) {
   if (files.isEmpty() || !QFileInfo::exists(files.first())) return;
   for (const QString& file : files) list.ImportFileList(ToUtf8(file), false);
   list.UpdateList();
-}
-
-void ShowAddFilesDialog(TFileList& list, QWidget* parent) {
-  QFileDialog dialog(parent, TxtQ(kTxtAddFilesMenu));
-  dialog.setObjectName("add_files_dialog");
-  dialog.setFileMode(QFileDialog::ExistingFiles);
-  dialog.setDirectory(list.LastFolder.empty() ? QDir::currentPath() : ToQString(list.LastFolder));
-  if (dialog.exec() != QDialog::Accepted) return;
-  list.LastFolder = ToUtf8(dialog.directory().absolutePath());
-  TStrArray paths;
-  for (const QString& file : dialog.selectedFiles()) paths.push_back(ToUtf8(file));
-  list.AddPaths(paths, true);
-}
-
-void ShowSearchFolderDialog(TFileList& list, QWidget* parent) {
-  const int title = !list.AddFiles || list.AddFolders ? kTxtSearchFolder : kTxtAddFilesFromFolder;
-  const QString folder = QFileDialog::getExistingDirectory(parent, TxtQ(title), ToQString(list.LastFolder));
-  if (folder.isEmpty()) return;
-  list.LastFolder = ToUtf8(folder);
-  if (!QFileInfo(folder).isDir()) {
-    QMessageBox::critical(parent, TxtQ(kTxtError), TxtQ(kTxtDirectoryNotFound));
-    return;
-  }
-  list.AddFolder(ToUtf8(folder), list.SearchSubDirectories, true);
-}
-
-void ShowNameFilterDialog(TFileList& list, QWidget* parent) {
-  TFileNameFilterObj& filter = list.FileNameFilter();
-  bool ok = false;
-  const QString text = QInputDialog::getText(parent, TxtQ(kTxtFilter), TxtQ(kTxtName) + ":",
-                                             QLineEdit::Normal, ToQString(filter.FilterStr), &ok);
-  if (!ok) return;
-  filter.SetFilter(ToUtf8(text), filter.FilterStrIsRegex, filter.FilterStrMatchCase);
-  list.UpdateAfterFilterChange([parent] {
-    QMessageBox box(QMessageBox::Question, TxtQ(kTxtNote),
-                    TxtQ(kTxtFilesNotMatchingFilter) + "\n\n" + TxtQ(kTxtRemoveThoseFiles),
-                    QMessageBox::NoButton, parent);
-    QPushButton* yes = box.addButton(TxtQ(kTxtYes), QMessageBox::YesRole);
-    box.setDefaultButton(box.addButton(TxtQ(kTxtNo), QMessageBox::NoRole));
-    box.exec();
-    return box.clickedButton() == yes;
-  });
 }
 
 }  // namespace kalvora

@@ -39,6 +39,10 @@ QVariant TFileListTableModel::data(const QModelIndex& index, int role) const {
   return {};
 }
 
+Qt::ItemFlags TFileListTableModel::flags(const QModelIndex& index) const {
+  return QAbstractTableModel::flags(index) | (index.isValid() ? Qt::ItemIsDragEnabled : Qt::NoItemFlags);
+}
+
 QVariant TFileListTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= columnCount())
     return QAbstractTableModel::headerData(section, orientation, role);

@@ -22,6 +22,8 @@ class TFileListTableModel final : public QAbstractTableModel, private IFileListL
   [[nodiscard]] QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
   [[nodiscard]] QVariant headerData(int section, Qt::Orientation orientation,
                                     int role = Qt::DisplayRole) const override;
+  // Rows can be picked up; whether a drag starts is the view's choice.
+  [[nodiscard]] Qt::ItemFlags flags(const QModelIndex& index) const override;
 
   [[nodiscard]] TFileList& List() const { return list_; }
   // Where the Name column takes its icons from; none without (the default).

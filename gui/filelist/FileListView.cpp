@@ -2,21 +2,33 @@
 
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMimeData>
 
 #include "core/app/OpenWithDefaultApp.h"
 #include "core/filelist/PopupActions.h"
 #include "gui/common/QtText.h"
 #include "gui/common/ShowInFileManager.h"
+#include "gui/filelist/AddingDialogs.h"
 #include "gui/filelist/ColumnChooserDialog.h"
+#include "gui/filelist/DroppedPaths.h"
 #include "gui/filelist/FileListDialogs.h"
 #include "gui/filelist/FileListPopupMenu.h"
 #include "gui/filelist/FileListTableModel.h"
 #include "gui/filelist/PropertiesWindow.h"
 
 namespace kalvora {
+
+namespace {
+
+constexpr const char* kRowDragFormat = "application/x-kalvora-file-list-rows";
+
+}  // namespace
 
 TFileListView::TFileListView(TFileListTableModel& model, const TFileListViewOptions& options, QWidget* parent)
     : QTableView(parent),
@@ -25,8 +37,8 @@ TFileListView::TFileListView(TFileListTableModel& model, const TFileListViewOpti
       model_(model),
       options_(options),
       popup_(new TFileListPopupMenu(model.List(), this)) {
-  ShowSearchFolderDialog = [this] { kalvora::ShowSearchFolderDialog(model_.List(), this); };
-  ShowFilterDialog = [this] { ShowNameFilterDialog(model_.List(), this); };
+  ShowSearchFolderDialog = [this] { kalvora::ShowSearchFolderDialog(this, model_.List()); };
+  ShowFilterDialog = [this] { kalvora::ShowFilterDialog(this, model_.List()); };
   popup_->OnItem = [this](TPopupItemId id) { PopupItemClicked(id); };
   popup_->OnStatus = [this](int32_t status, bool equal) { model_.List().RemoveByStatus(status, equal); };
   popup_->OnOwnerItem = [this](int32_t id) {
@@ -41,6 +53,8 @@ TFileListView::TFileListView(TFileListTableModel& model, const TFileListViewOpti
   horizontalHeader()->setSectionsClickable(true);
   connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TFileListView::SortBy);
   connect(this, &QAbstractItemView::doubleClicked, this, &TFileListView::OpenRow);
+  setDragDropMode(QAbstractItemView::DragDrop);
+  setDefaultDropAction(Qt::MoveAction);
 }
 
 void TFileListView::keyPressEvent(QKeyEvent* event) {
@@ -105,7 +119,7 @@ void TFileListView::PopupItemClicked(TPopupItemId id) {
       for (const int32_t item : PropertiesItems(list, rows)) ShowPropertiesWindow(list, item, this);
       break;
     case pmiAddFiles:
-      ShowAddFilesDialog(list, this);
+      ShowAddFilesDialog(this, list);
       break;
     case pmiSearchFolder:
       if (ShowSearchFolderDialog) ShowSearchFolderDialog();
@@ -140,6 +154,67 @@ void TFileListView::OpenRow(const QModelIndex& index) {
   const TFileList& list = model_.List();
   const int32_t item = list.ItemIndexOfRow(index.row());
   if (list.IsValidIndex(item)) OpenFile(list.Items()[item].FilePath);
+}
+
+void TFileListView::mousePressEvent(QMouseEvent* event) {
+  // Without rearranging, pressing on a selection and moving selects rows as usual.
+  setDragEnabled(options_.AllowItemRearranging);
+  QTableView::mousePressEvent(event);
+}
+
+QMimeData* TFileListView::RowDragData() const {
+  auto* mime = new QMimeData;
+  mime->setData(kRowDragFormat, QByteArray::number(reinterpret_cast<quintptr>(this)));
+  return mime;
+}
+
+bool TFileListView::IsOwnRowDrag(const QMimeData* mime) const {
+  return mime != nullptr &&
+         mime->data(kRowDragFormat) == QByteArray::number(reinterpret_cast<quintptr>(this));
+}
+
+bool TFileListView::TakesDrop(const QMimeData* mime) const {
+  return (options_.AllowItemRearranging && IsOwnRowDrag(mime)) || mime->hasUrls();
+}
+
+void TFileListView::startDrag(Qt::DropActions) {
+  if (!options_.AllowItemRearranging || selectionModel()->selectedRows().isEmpty()) return;
+  auto* drag = new QDrag(this);
+  drag->setMimeData(RowDragData());
+  drag->exec(Qt::MoveAction);
+}
+
+void TFileListView::dragEnterEvent(QDragEnterEvent* event) {
+  if (TakesDrop(event->mimeData()))
+    event->acceptProposedAction();
+  else
+    event->ignore();
+}
+
+void TFileListView::dragMoveEvent(QDragMoveEvent* event) {
+  // The base class scrolls near the edges; whether the drop is taken is decided here.
+  QTableView::dragMoveEvent(event);
+  if (TakesDrop(event->mimeData()))
+    event->acceptProposedAction();
+  else
+    event->ignore();
+}
+
+void TFileListView::dropEvent(QDropEvent* event) {
+  const QMimeData* mime = event->mimeData();
+  if (IsOwnRowDrag(mime)) {
+    const QModelIndex target = indexAt(event->position().toPoint());
+    if (RowsDropped(model_.List(), options_, SelectedRows(), target.isValid() ? target.row() : -1)) {
+      event->setDropAction(Qt::MoveAction);
+      event->accept();
+      return;
+    }
+  } else if (const TStrArray paths = LocalPathsOf(*mime); !paths.empty() && OnPathsDropped) {
+    OnPathsDropped(paths);
+    event->acceptProposedAction();
+    return;
+  }
+  event->ignore();
 }
 
 }  // namespace kalvora

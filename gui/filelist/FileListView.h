@@ -1,6 +1,7 @@
 // The file list on screen: a table view over TFileListTableModel that hands header clicks, the
-// Delete key, double clicks and the popup menu's items to the core's rules, as the list's view
-// options allow.
+// Delete key, double clicks, the popup menu's items and selected rows dragged to another row to
+// the core's rules, as the list's view options allow. Files and folders dropped from outside go to
+// OnPathsDropped.
 #pragma once
 
 #include <QTableView>
@@ -43,16 +44,29 @@ class TFileListView final : public QTableView {
   TFileListPopupMenu& PreparePopupMenu();
   [[nodiscard]] TIntArray SelectedRows() const;
 
+  // Local files and folders dropped from a file manager.
+  std::function<void(const TStrArray&)> OnPathsDropped;
+
   [[nodiscard]] const TFileIconCache& Icons() const { return icons_; }
+  // What a drag of the selected rows carries: a mark that only this view takes.
+  [[nodiscard]] QMimeData* RowDragData() const;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void startDrag(Qt::DropActions supportedActions) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void SortBy(int column);
   void OpenRow(const QModelIndex& index);
   void PopupItemClicked(TPopupItemId id);
+  [[nodiscard]] bool IsOwnRowDrag(const QMimeData* mime) const;
+  // Own rows while rearranging is allowed, or addresses from outside.
+  [[nodiscard]] bool TakesDrop(const QMimeData* mime) const;
 
   TFileListTableModel& model_;
   const TFileListViewOptions& options_;

@@ -83,6 +83,43 @@ TEST_F(FolderSearchTest, BackgroundSearchGivesTheSynchronousOrder) {
   view.ExpectClosed();
 }
 
+// Single files that get the text-file test are read in the search task, so many of them never hold
+// the caller; they come in the order and with the verdicts of the synchronous list, lines of list
+// files too, and calls made meanwhile wait behind them.
+TEST_F(FolderSearchTest, TextTestOfSingleFilesRunsInTheBackground) {
+  test::WriteFile(dir / "mixed.filelist", dir / "top/bin.dat" + "\r\n" + dir / "outside/o1.txt" + "\r\n");
+  const auto fill = [&](TFileList& list) {
+    list.AddOnlyTextFiles = true;
+    list.ApplyFilterForSingleFiles = true;
+    list.AddPaths(
+        {dir / "one.txt", dir / "top/bin.dat", dir / "mixed.filelist", dir / "top/sub2", dir / "two.txt"},
+        true);
+    list.AddPath(dir / "other/deep/z.txt", true);
+  };
+  std::vector<TIntArray> syncAdded, asyncAdded;
+  TFileList sync(nullptr, test::FixedLocale());
+  sync.OnAddingDone = [&](const TIntArray& added) { syncAdded.push_back(added); };
+  fill(sync);
+
+  TFileList async(&ui, test::FixedLocale());
+  test::TProtocolListener view(async);
+  async.Listener = &view;
+  async.OnAddingDone = [&](const TIntArray& added) { asyncAdded.push_back(added); };
+  fill(async);
+  EXPECT_TRUE(async.IsSearching());
+  EXPECT_EQ(async.GetCount(), 0);
+  WaitForSearch(async, ui);
+
+  const TStrArray paths = Paths(sync);
+  ASSERT_EQ(paths.size(), 1 + 1 + 1 + 900 + 1 + 1);  // one, o1, the list file, sub2, two, z
+  EXPECT_EQ(paths[1], dir / "outside/o1.txt");
+  EXPECT_EQ(std::find(paths.begin(), paths.end(), dir / "top/bin.dat"), paths.end());
+  EXPECT_EQ(paths.back(), dir / "other/deep/z.txt");
+  EXPECT_EQ(Paths(async), paths);
+  EXPECT_EQ(asyncAdded, syncAdded);
+  view.ExpectClosed();
+}
+
 // Links a search finds are followed only with FollowLinks, in the background as on the caller's
 // thread; a folder named through a link is searched either way.
 TEST_F(FolderSearchTest, FoundLinksAreFollowedOnlyWithFollowLinks) {

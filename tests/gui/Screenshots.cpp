@@ -1,6 +1,7 @@
 // `make screenshots`: renders the windows into PNG files, one set per language, so their layout
 // can be looked at without a desktop. Usage: kalvora_screenshots OUTPUT_FOLDER SAMPLES_FOLDER
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <QPixmap>
 #include <QRadioButton>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <array>
@@ -24,6 +26,7 @@
 #include "core/base/TextNumbers.h"
 #include "core/common/TextRules.h"
 #include "core/engine/LineBreaks.h"
+#include "core/filelist/AddingDialogs.h"
 #include "gui/app/ProgressDialogs.h"
 #include "gui/app/QuestionDialog.h"
 #include "gui/common/QtText.h"
@@ -32,6 +35,8 @@
 #include "gui/filelist/FileListView.h"
 #include "gui/filelist/PropertiesWindow.h"
 #include "gui/frame/SettingsWindow.h"
+#include "gui/search/DirSelectDialog.h"
+#include "gui/search/FileFilterOptionsDialog.h"
 #include "tests/gui/GuiTestSupport.h"
 
 namespace kalvora::test {
@@ -303,6 +308,43 @@ void FileListPopupShots(const std::string& language, const QString& folder, cons
     }
   }
 
+  // The folder search dialog collapsed and widened (with the hint of an expression taken as text),
+  // and both pages of the filter options dialog, over a home with a few folders.
+  void AddingDialogShots(const std::string& language, const QString& folder) {
+    TWindowFixture fixture(language);
+    const QString prefix = QString::fromStdString(language) + "-";
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", QByteArray::fromStdString(fixture.Home.Path()));  // the tree's home and user folders
+    for (const char* name : {"Desktop", "Documents/Letters", "Documents/Reports/2024", "Music", "Projects"})
+      std::filesystem::create_directories(fixture.Home / name);
+    TFileList& list = fixture.Window->Controller().FileList();
+    list.LastFolder = fixture.Home / "Documents/Reports";
+    {
+      TDirSelectDialog dialog(SearchFolderDialogValues(list), true);
+      dialog.StrCaption = TxtQ(SearchFolderDialogCaption(list));
+      dialog.SetCaptions();
+      ShowAndWait(&dialog);
+      QTest::qWait(50);
+      Save(&dialog, folder, prefix + "folder-dialog");
+      ClickButton(&dialog, TxtQ(kTxtFilter) + "...");
+      dialog.findChild<QLineEdit*>("ed_filtername")->setText("report[0-9");
+      dialog.findChild<QCheckBox*>("cb_regex")->setChecked(true);
+      QTest::qWait(50);
+      Save(&dialog, folder, prefix + "folder-dialog-filter");
+    }
+    {
+      list.FileExtensionFilter().SetLists("txt, csv", "");
+      TFileFilterOptionsDialog dialog(FilterDialogValues(list));
+      ShowAndWait(&dialog);
+      QTest::qWait(50);
+      Save(&dialog, folder, prefix + "filter-dialog");
+      dialog.findChild<QTabWidget*>()->setCurrentIndex(1);
+      QTest::qWait(50);
+      Save(&dialog, folder, prefix + "filter-dialog-settings");
+    }
+    qputenv("HOME", home);
+  }
+
 }  // namespace
 }  // namespace kalvora::test
 
@@ -324,5 +366,6 @@ int main(int argc, char** argv) {
     kalvora::test::FileListPopupShots(language, folder, argv[2]);
   for (const char* language : {"en", "de", "ru", "zh"}) kalvora::test::SettingsShots(language, folder);
   kalvora::test::LanguageSwitchShots(folder);
+  for (const char* language : {"en", "de", "ru", "zh"}) kalvora::test::AddingDialogShots(language, folder);
   return 0;
 }
