@@ -8,6 +8,7 @@ namespace kalvora {
 
 inline constexpr int32_t kTxtInformation = 1;
 inline constexpr int32_t kTxtOK = 2;
+inline constexpr int32_t kTxtWarning = 3;
 inline constexpr int32_t kTxtNo = 4;
 inline constexpr int32_t kTxtConfirmation = 5;
 inline constexpr int32_t kTxtError = 7;
@@ -76,6 +77,7 @@ inline constexpr int32_t kTxtSaved = 137;
 inline constexpr int32_t kTxtLoaded = 138;
 inline constexpr int32_t kTxtYes = 144;
 inline constexpr int32_t kTxtCancel = 151;
+inline constexpr int32_t kTxtOpen = 172;
 inline constexpr int32_t kTxtExit = 174;
 inline constexpr int32_t kTxtMono = 176;
 inline constexpr int32_t kTxtStorageOptions = 177;

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
+#include <QSystemTrayIcon>
 #include <QTableView>
 #include <QTimer>
 #include <QUrl>
@@ -29,6 +30,8 @@
 #include "gui/common/QtText.h"
 #include "gui/filelist/FileListTableModel.h"
 #include "gui/filelist/FileListView.h"
+#include "gui/frame/InfoMenu.h"
+#include "gui/frame/TrayIcon.h"
 #include "gui/options/SettingsContainerView.h"
 #include "gui/output/SaveSettingsContainerView.h"
 
@@ -238,8 +241,26 @@ void TMainWindow::ConnectModels() {
 
 bool TMainWindow::FormCreate(const TStrArray& arguments) {
   const bool goesOn = controller_.FormCreate(arguments);
+  if (goesOn) {
+    BuildInfoMenu();
+    tray_ = new TTrayIcon(*this, controller_.Program(), QSystemTrayIcon::isSystemTrayAvailable());
+    if (controller_.Program().EnableAutoMaximizeIfProgIsTooBigForScreen) controller_.Program().AutoMaximize();
+  }
   SetCaptions();
   return goesOn;
+}
+
+void TMainWindow::BuildInfoMenu() {
+  if (!controller_.Program().MenuInfo || infoMenu_ != nullptr) return;
+  infoMenu_ = new TInfoMenu(*menuBar(), controller_.Program(), *this);
+}
+
+void TMainWindow::BringToFront() {
+  if (tray_ != nullptr) tray_->Restore();
+}
+
+bool TMainWindow::StartsInTray() const {
+  return tray_ != nullptr && tray_->KeepsWindowHidden();
 }
 
 void TMainWindow::SetCaptions() {
@@ -263,6 +284,8 @@ void TMainWindow::SetCaptions() {
   changesHeading_->setText(TxtQ(kTxtChanges));
   storageHeading_->setText(TxtQ(kTxtStorageOptions));
   setWindowTitle(ToQString(controller_.Program().ProgName()));
+  if (infoMenu_ != nullptr) infoMenu_->SetCaptions();
+  if (tray_ != nullptr) tray_->SetCaptions();
   SetFileListPathCaptions(controller_.FileList());
   RefreshFileCount();
 }

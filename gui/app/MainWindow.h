@@ -20,6 +20,8 @@ namespace kalvora {
 
 class TFileListTableModel;
 class TFileProcessProgressDialog;
+class TInfoMenu;
+class TTrayIcon;
 class TSaveSettingsContainerView;
 class TSettingsContainerView;
 
@@ -37,6 +39,11 @@ class TMainWindow final : public QMainWindow {
   void SetCaptions();
   // The Convert command (button and menu item).
   void Convert();
+  // The window out of the tray or from behind others, as "Open" of the tray icon does.
+  void BringToFront();
+  // Started into the tray: the window is not shown at start.
+  [[nodiscard]] bool StartsInTray() const;
+  [[nodiscard]] TInfoMenu* InfoMenu() const { return infoMenu_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -48,6 +55,7 @@ class TMainWindow final : public QMainWindow {
   QWidget* BuildFilesPanel();
   QWidget* BuildActionsPanel();
   void BuildMenu();
+  void BuildInfoMenu();
   void ConnectModels();
   void RefreshFileCount();
   void ApplyColumnWidths();
@@ -73,6 +81,8 @@ class TMainWindow final : public QMainWindow {
   TSaveSettingsContainerView* storage_ = nullptr;
   QPushButton* convertButton_ = nullptr;
   std::unique_ptr<TFileProcessProgressDialog> progress_;
+  TInfoMenu* infoMenu_ = nullptr;
+  TTrayIcon* tray_ = nullptr;
   bool shownOnce_ = false;
   bool applyingWidths_ = false;
   bool placed_ = false;  // stored bounds were applied
