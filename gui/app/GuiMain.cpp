@@ -45,6 +45,7 @@ int RunGui(int argc, char** argv) {
     return guard->CheckOtherInstance(arguments);
   };
   if (!window.FormCreate(TStrArray(argv + 1, argv + argc))) return 0;
+  if (program.EnableAutoMaximizeIfProgIsTooBigForScreen) program.AutoMaximize();
   if (program.ShowsSplashScreen())
     TSplashScreen::ShowSplashScreen(program.Language(), program.SplashScreenDuration);
   if (!window.StartsInTray()) window.show();

@@ -244,7 +244,6 @@ bool TMainWindow::FormCreate(const TStrArray& arguments) {
   if (goesOn) {
     BuildInfoMenu();
     tray_ = new TTrayIcon(*this, controller_.Program(), QSystemTrayIcon::isSystemTrayAvailable());
-    if (controller_.Program().EnableAutoMaximizeIfProgIsTooBigForScreen) controller_.Program().AutoMaximize();
   }
   SetCaptions();
   return goesOn;
