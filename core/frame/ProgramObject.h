@@ -145,6 +145,12 @@ class TVexProgObj {
   // The set of profiles changed: the profiles menu is built again.
   std::function<void()> OnProfilesChange;
 
+  // A later start handed its arguments to this instance; batch only with the batch processor.
+  std::function<void(const TStrArray& AParams, bool ABatchProcess)> OnNewInstance;
+  void ReceiveInstanceArguments(const TStrArray& arguments, bool batch) {
+    if (OnNewInstance) OnNewInstance(arguments, batch && EnableBatchProcessor());
+  }
+
   // The single-instance guard, supplied by the GUI and used when AllowMultipleInstances is false:
   // true when another instance runs and has been handed the arguments.
   std::function<bool(const TStrArray& AArguments)> CheckOtherInstance;

@@ -39,6 +39,9 @@ int RunGui(int argc, char** argv) {
   // Used only when the program allows a single instance.
   program.CheckOtherInstance = [&window, &program](const TStrArray& arguments) {
     auto* guard = new TInstanceManager(program.ProgID, {}, &window);
+    guard->Callbacks.OnArguments = [&program](const TStrArray& handedOver, bool batch) {
+      program.ReceiveInstanceArguments(handedOver, batch);
+    };
     guard->Callbacks.OnActivate = [&window, &program] {
       if (!program.BatchMode()) window.BringToFront();
     };
