@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 CMAKE ?= cmake
 GEN := -G Ninja
 
-.PHONY: deps run release test debug screenshots bench gui-feel asan tsan tsan-ci fuzz fuzz-ci format format-check codepage-check clean
+.PHONY: deps run release package art test debug screenshots bench gui-feel asan tsan tsan-ci fuzz fuzz-ci format format-check codepage-check clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -16,6 +16,16 @@ run: release
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then ./build/release/apps/kalvora; else \
 	  echo "make run: no display (neither DISPLAY nor WAYLAND_DISPLAY is set), so the headless demo runs instead"; \
 	  ./build/release/apps/kalvora --help && ./build/release/apps/kalvora --info samples; fi
+
+# A Debian package (build/release/kalvora_*.deb) of the Release build; see README, "Installing".
+package: deps
+	$(CMAKE) -S . -B build/release $(GEN) -DCMAKE_BUILD_TYPE=Release -DKALVORA_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr
+	$(CMAKE) --build build/release -j $(JOBS) --target package
+
+# The icon and splash pictures drawn again from their description in dist/art/RenderArt.cpp.
+art: debug
+	$(CMAKE) --build build/debug -j $(JOBS) --target kalvora_render_art
+	QT_QPA_PLATFORM=offscreen ./build/debug/dist/kalvora_render_art dist gui/frame/splash
 
 debug: deps
 	$(CMAKE) -S . -B build/debug $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo

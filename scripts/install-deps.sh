@@ -12,6 +12,7 @@ packages=(
   clang libclang-rt-14-dev clang-format
   xvfb xauth fonts-wqy-microhei
   time dos2unix icu-devtools python3
+  desktop-file-utils libxml2-utils groff-base
 )
 
 missing=()

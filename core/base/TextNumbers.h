@@ -8,6 +8,7 @@ namespace kalvora {
 
 inline constexpr int32_t kTxtInformation = 1;
 inline constexpr int32_t kTxtOK = 2;
+inline constexpr int32_t kTxtWarning = 3;
 inline constexpr int32_t kTxtNo = 4;
 inline constexpr int32_t kTxtConfirmation = 5;
 inline constexpr int32_t kTxtNote = 6;

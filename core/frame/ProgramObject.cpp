@@ -1,6 +1,8 @@
 #include "core/frame/ProgramObject.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <utility>
 
 #include "core/base/TextTable.h"
@@ -161,6 +163,17 @@ bool TVexProgObj::Init(const TStrArray& arguments) {
                  return a == "-cl" || a == "-batch";
                });
   settings_.BatchMode = batchMode_;
+  const auto given = [&](std::string_view a) { return std::find(arguments.begin(), keys, a) != keys; };
+  if (!AllowMultipleInstances && CheckOtherInstance) {
+    // A closing instance gets time to let go of the guard.
+    if (given("-wait750")) std::this_thread::sleep_for(std::chrono::milliseconds(750));
+    if (CheckOtherInstance(arguments)) {
+      instanceWillBeClosed_ = true;
+      return false;
+    }
+  }
+  startedInTray_ = EnableParameterTray() && given("-tray");
+  startHidden_ = (EnableParameterHide && given("-hide")) || startedInTray_ || batchMode_;
   SetLanguage(DetectStartLanguage(ProgName(), Languages(), environment_));
   settings_.ProgNameDE = ProgNameDE;
   settings_.ProgID = ProgID;

@@ -98,7 +98,13 @@ class TVexProgObj {
   void SetEnableBatchProcessor(bool value) { settings_.EnableBatchProcessor = value; }
   bool EnableAutoMaximizeIfProgIsTooBigForScreen = true;
   [[nodiscard]] bool BatchMode() const { return batchMode_; }
-  [[nodiscard]] bool InstanceWillBeClosed() const { return false; }  // no single-instance guard
+  // Set by Init after the arguments went to a running instance.
+  [[nodiscard]] bool InstanceWillBeClosed() const { return instanceWillBeClosed_; }
+  // Init's decision: the window stays hidden at start ("-hide", "-tray", batch mode).
+  [[nodiscard]] bool StartHidden() const { return startHidden_; }
+  [[nodiscard]] bool ShowsSplashScreen() const { return SplashScreenAutoShow && !startHidden_; }
+  // True when "-tray" was given and allowed.
+  [[nodiscard]] bool StartedInTray() const { return startedInTray_; }
   // SettingsTabCodePage ... SettingsTabAutoStart.
   [[nodiscard]] TSettingsPageFlags& SettingsTabs() { return settings_.PageFlags; }
   bool MenuSettings = true;
@@ -139,6 +145,16 @@ class TVexProgObj {
   // The set of profiles changed: the profiles menu is built again.
   std::function<void()> OnProfilesChange;
 
+  // A later start handed its arguments to this instance; batch only with the batch processor.
+  std::function<void(const TStrArray& AParams, bool ABatchProcess)> OnNewInstance;
+  void ReceiveInstanceArguments(const TStrArray& arguments, bool batch) {
+    if (OnNewInstance) OnNewInstance(arguments, batch && EnableBatchProcessor());
+  }
+
+  // The single-instance guard, supplied by the GUI and used when AllowMultipleInstances is false:
+  // true when another instance runs and has been handed the arguments.
+  std::function<bool(const TStrArray& AArguments)> CheckOtherInstance;
+
   // The window, supplied by the GUI.
   std::function<TWindowPlacement()> GetWindowPlacement;
   std::function<void(const TWindowPlacement&)> SetWindowPlacement;
@@ -177,6 +193,9 @@ class TVexProgObj {
   TIntArray introductionTexts_;
   TStrArray unreadSettingsFiles_;
   bool batchMode_ = false;
+  bool instanceWillBeClosed_ = false;
+  bool startHidden_ = false;
+  bool startedInTray_ = false;
 };
 
 }  // namespace kalvora

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
+#include <QSystemTrayIcon>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -33,9 +34,11 @@
 #include "gui/filelist/FileListDialogs.h"
 #include "gui/filelist/FileListTableModel.h"
 #include "gui/filelist/FileListView.h"
+#include "gui/frame/InfoMenu.h"
 #include "gui/frame/QtTranslations.h"
 #include "gui/frame/SettingsMenu.h"
 #include "gui/frame/SettingsWindow.h"
+#include "gui/frame/TrayIcon.h"
 #include "gui/options/SettingsContainerView.h"
 #include "gui/output/SaveSettingsContainerView.h"
 
@@ -257,7 +260,10 @@ bool TMainWindow::FormCreate(const TStrArray& arguments) {
     settingsMenu_->Build();
     settingsMenu_->BuildProfiles();
   }
-  if (goesOn && program.EnableAutoMaximizeIfProgIsTooBigForScreen) program.AutoMaximize();
+  if (goesOn) {
+    BuildInfoMenu();
+    tray_ = new TTrayIcon(*this, program, QSystemTrayIcon::isSystemTrayAvailable());
+  }
   SetCaptions();
   return goesOn;
 }
@@ -273,6 +279,19 @@ void TMainWindow::ShowSettingsWindow(int32_t page) {
   settingsWindow_->show();
   settingsWindow_->raise();
   settingsWindow_->activateWindow();
+}
+
+void TMainWindow::BuildInfoMenu() {
+  if (!controller_.Program().MenuInfo || infoMenu_ != nullptr) return;
+  infoMenu_ = new TInfoMenu(*menuBar(), controller_.Program(), *this);
+}
+
+void TMainWindow::BringToFront() {
+  if (tray_ != nullptr) tray_->Restore();
+}
+
+bool TMainWindow::StartsInTray() const {
+  return tray_ != nullptr && tray_->KeepsWindowHidden();
 }
 
 void TMainWindow::SetCaptions() {
@@ -299,6 +318,8 @@ void TMainWindow::SetCaptions() {
   setWindowTitle(ToQString(MainWindowCaption(program.ProgName(), program.ProgNameDE, program.Language())));
   InstallQtTranslations(program.Language());
   if (settingsMenu_ != nullptr) settingsMenu_->SetCaptions();
+  if (infoMenu_ != nullptr) infoMenu_->SetCaptions();
+  if (tray_ != nullptr) tray_->SetCaptions();
   SetFileListPathCaptions(controller_.FileList());
   RefreshFileCount();
 }

@@ -21,6 +21,8 @@ namespace kalvora {
 
 class TFileListTableModel;
 class TFileProcessProgressDialog;
+class TInfoMenu;
+class TTrayIcon;
 class TSaveSettingsContainerView;
 class TSettingsContainerView;
 class TSettingsMenu;
@@ -42,6 +44,11 @@ class TMainWindow final : public QMainWindow {
   void Convert();
   // Opens the settings window at the page, or brings the open one forward there.
   void ShowSettingsWindow(int32_t page);
+  // The window out of the tray or from behind others, as "Open" of the tray icon does.
+  void BringToFront();
+  // Started into the tray: the window is not shown at start.
+  [[nodiscard]] bool StartsInTray() const;
+  [[nodiscard]] TInfoMenu* InfoMenu() const { return infoMenu_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -53,6 +60,7 @@ class TMainWindow final : public QMainWindow {
   QWidget* BuildFilesPanel();
   QWidget* BuildActionsPanel();
   void BuildMenu();
+  void BuildInfoMenu();
   void ConnectModels();
   void RefreshFileCount();
   void ApplyColumnWidths();
@@ -80,6 +88,8 @@ class TMainWindow final : public QMainWindow {
   std::unique_ptr<TFileProcessProgressDialog> progress_;
   TSettingsMenu* settingsMenu_ = nullptr;  // built once the program goes on interactively
   QPointer<TSettingsWindow> settingsWindow_;
+  TInfoMenu* infoMenu_ = nullptr;
+  TTrayIcon* tray_ = nullptr;
   bool shownOnce_ = false;
   bool applyingWidths_ = false;
   bool placed_ = false;  // stored bounds were applied

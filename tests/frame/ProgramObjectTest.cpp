@@ -103,6 +103,62 @@ TEST_F(ProgramObjectStartTest, BatchSwitchNeedsTheBatchProcessor) {
   EXPECT_EQ(sp_.StandardKeys().KeyAt(sp_.StandardKeys().Count() - 1), "enc");
 }
 
+TEST_F(ProgramObjectStartTest, AHandOverToARunningInstanceEndsTheStartBeforeAnythingLoads) {
+  WriteFile(dir_ / "a.txt", "a");
+  TStrArray handedOver;
+  bool running = true;
+  sp_.CheckOtherInstance = [&](const TStrArray& arguments) {
+    handedOver = arguments;
+    return running;
+  };
+  EXPECT_TRUE(sp_.Init({dir_ / "a.txt"}));  // multiple instances allowed: the guard is not asked
+  EXPECT_TRUE(handedOver.empty());
+  events_.clear();
+
+  sp_.AllowMultipleInstances = false;
+  EXPECT_FALSE(sp_.Init({dir_ / "a.txt"}));
+  EXPECT_TRUE(sp_.InstanceWillBeClosed());
+  EXPECT_EQ(handedOver, TStrArray{dir_ / "a.txt"});
+  EXPECT_TRUE(events_.empty());
+
+  running = false;
+  EXPECT_TRUE(sp_.Init({dir_ / "a.txt"}));
+  EXPECT_EQ(events_, TStrArray{"open 1 0"});
+
+  TStrArray received;
+  bool batch = true;
+  sp_.OnNewInstance = [&](const TStrArray& params, bool batchProcess) {
+    received = params;
+    batch = batchProcess;
+  };
+  sp_.ReceiveInstanceArguments({"-batch", "b.txt"}, true);
+  EXPECT_EQ(received, (TStrArray{"-batch", "b.txt"}));
+  EXPECT_FALSE(batch);  // no batch processor
+}
+
+TEST_F(ProgramObjectStartTest, HideAndTraySwitchesKeepTheWindowAndSplashAwayOnlyWhenAllowed) {
+  struct Case {
+    const char* what;
+    bool allowHide;
+    bool allowTray;
+    TStrArray arguments;
+    bool hidden;
+    bool inTray;
+  };
+  for (const Case& c : {Case{"plain start", true, true, {}, false, false},
+                        Case{"-hide allowed", true, false, {"-hide"}, true, false},
+                        Case{"-hide not allowed", false, true, {"-hide"}, false, false},
+                        Case{"-tray allowed", false, true, {"-tray"}, true, true},
+                        Case{"-tray not allowed", true, false, {"-tray"}, false, false}}) {
+    sp_.EnableParameterHide = c.allowHide;
+    sp_.SetEnableParameterTray(c.allowTray);
+    EXPECT_TRUE(sp_.Init(c.arguments)) << c.what;
+    EXPECT_EQ(sp_.StartHidden(), c.hidden) << c.what;
+    EXPECT_EQ(sp_.StartedInTray(), c.inTray) << c.what;
+    EXPECT_EQ(sp_.ShowsSplashScreen(), !c.hidden) << c.what;
+  }
+}
+
 TEST_F(ProgramObjectStartTest, InteractiveStartWithOnlyPairsCallsNoEvent) {
   EXPECT_TRUE(sp_.Init({"enc=utf-8", "save=x.txt"}));
   EXPECT_TRUE(events_.empty());

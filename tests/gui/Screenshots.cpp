@@ -34,7 +34,10 @@
 #include "gui/filelist/FileListPopupMenu.h"
 #include "gui/filelist/FileListView.h"
 #include "gui/filelist/PropertiesWindow.h"
+#include "gui/frame/InfoMenu.h"
+#include "gui/frame/InfoWindow.h"
 #include "gui/frame/SettingsWindow.h"
+#include "gui/frame/SplashScreen.h"
 #include "gui/search/DirSelectDialog.h"
 #include "gui/search/FileFilterOptionsDialog.h"
 #include "tests/gui/GuiTestSupport.h"
@@ -344,6 +347,39 @@ void FileListPopupShots(const std::string& language, const QString& folder, cons
     }
     qputenv("HOME", home);
   }
+  // The Info menu open over the window, two pages of the information window and the splash window.
+  void InfoShots(const std::string& language, const QString& folder) {
+    const QString prefix = QString::fromStdString(language);
+    TWindowFixture fixture(language);
+    TMainWindow& window = *fixture.Window;
+    ShowAndWait(&window);
+    QMenu* menu = window.menuBar()->actions().back()->menu();
+    const QRect item = window.menuBar()->actionGeometry(window.menuBar()->actions().back());
+    menu->popup(window.menuBar()->mapToGlobal(item.bottomLeft()));
+    QTest::qWait(100);
+    QPixmap shot = window.grab();
+    {
+      QPainter painter(&shot);
+      // The menu is drawn where it opens under its title; the offscreen screen may have moved it.
+      painter.drawPixmap(window.menuBar()->mapTo(&window, item.bottomLeft()), menu->grab());
+    }
+    shot.save(folder + "/" + prefix + "-info-menu.png");
+    menu->hide();
+
+    for (const int page : {0, 5}) {
+      window.InfoMenu()->ShowPage(page);
+      TInfoWindow* info = window.InfoMenu()->Window();
+      ShowAndWait(info);
+      QTest::qWait(50);
+      Save(info, folder, prefix + "-info-page" + QString::number(page));
+    }
+    window.InfoMenu()->Window()->close();
+
+    TSplashScreen* splash = TSplashScreen::ShowSplashScreen(window.Controller().Program().Language(), 60000);
+    ShowAndWait(splash);
+    Save(splash, folder, prefix + "-splash");
+    splash->close();
+  }
 
 }  // namespace
 }  // namespace kalvora::test
@@ -367,5 +403,6 @@ int main(int argc, char** argv) {
   for (const char* language : {"en", "de", "ru", "zh"}) kalvora::test::SettingsShots(language, folder);
   kalvora::test::LanguageSwitchShots(folder);
   for (const char* language : {"en", "de", "ru", "zh"}) kalvora::test::AddingDialogShots(language, folder);
+  for (const char* language : {"en", "de", "ru", "zh"}) kalvora::test::InfoShots(language, folder);
   return 0;
 }
