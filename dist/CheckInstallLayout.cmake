@@ -1,5 +1,6 @@
 # Installs the build into a fresh prefix and checks that every file lands where the XDG base
-# directories and the manual expect it. Arguments: BUILD, PREFIX, SIZES.
+# directories and the manual expect it. Arguments: BUILD, PREFIX, SIZES, MODULE (the window
+# module's path below the prefix, empty without the window).
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX} RESULT_VARIABLE result
                 OUTPUT_QUIET)
@@ -8,6 +9,9 @@ if(NOT result EQUAL 0)
 endif()
 set(expected bin/kalvora share/applications/kalvora.desktop share/mime/packages/kalvora.xml
              share/icons/hicolor/scalable/apps/kalvora.svg share/man/man1/kalvora.1)
+if(MODULE)
+  list(APPEND expected ${MODULE})
+endif()
 foreach(size ${SIZES})
   list(APPEND expected share/icons/hicolor/${size}x${size}/apps/kalvora.png)
 endforeach()
