@@ -169,6 +169,8 @@ void TFileProcessProgressDialog::SetCurrentFiles(const std::string& source, cons
 
 void TFileProcessProgressDialog::ConfirmOverwrite(const std::string& target,
                                                   std::function<void(bool)> answer) {
+  // Canceled meanwhile: the run stops, nobody should be asked about its next file.
+  if (model_.Canceled) return answer(false);
   bool yes = false;
   if (model_.Remembered(yes)) return answer(yes);
   model_.TargetFile = target;

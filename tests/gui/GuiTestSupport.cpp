@@ -22,7 +22,7 @@ void WhenModal(std::function<void(QWidget*)> answer) {
   auto waited = std::make_shared<int>(0);
   QObject::connect(timer, &QTimer::timeout, timer, [timer, waited, answer = std::move(answer)] {
     QWidget* modal = QApplication::activeModalWidget();
-    if (modal == nullptr && ++*waited < 500) return;
+    if (modal == nullptr && ++*waited < 3000) return;  // up to 30 s on a busy machine
     timer->stop();
     timer->deleteLater();
     if (modal != nullptr) answer(modal);

@@ -23,7 +23,7 @@ struct TWindowFixture {
 };
 
 // Runs answer with the next modal widget as soon as one is open (polled on the event loop, for at
-// most five seconds); the caller then does what opens it.
+// most thirty seconds); the caller then does what opens it.
 void WhenModal(std::function<void(QWidget*)> answer);
 
 // Shows the widget and waits until it is on screen; a warning when it never gets there.
