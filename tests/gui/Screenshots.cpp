@@ -255,53 +255,55 @@ void FileListPopupShots(const std::string& language, const QString& folder, cons
     qWarning("the owner was not read in time");
   Save(properties, folder, prefix + "properties");
   properties->close();
-  // Every page of the settings window (the text-files page switched on for it) and the Settings
-  // menu opened, with two profiles stored.
-  void SettingsShots(const std::string& language, const QString& folder) {
-    TWindowFixture fixture(language);
-    TMainWindow& window = *fixture.Window;
-    TVexProgObj& program = window.Controller().Program();
-    for (const char* profile : {"home", "work"}) (void)program.Settings().SaveProfile(profile);
-    ShowAndWait(&window);
-    const QString prefix = QString::fromStdString(language) + "-settings-";
-    auto* menu = window.menuBar()->findChild<QMenu*>("m_settings");
-    menu->popup(window.mapToGlobal(QPoint(40, 0)));
-    if (!QTest::qWaitForWindowExposed(menu)) qWarning("the Settings menu was not shown");
-    QTest::qWait(50);
-    Save(menu, folder, prefix + "menu");
-    menu->close();
-    program.SettingsTabs().CodePage = true;
-    for (const auto& [page, name] : {std::pair{0, "general"},
-                                     {kSettingsPageTextFiles, "textfiles"},
-                                     {kSettingsPageSystemIntegration, "system"},
-                                     {kSettingsPageLanguage, "language"},
-                                     {kSettingsPageSave, "save"}}) {
-      window.ShowSettingsWindow(page);
-      auto* settings = window.findChild<TSettingsWindow*>();
-      if (!QTest::qWaitForWindowExposed(settings)) qWarning("the settings window was not shown");
-      QTest::qWait(50);
-      Save(settings, folder, prefix + name);
-    }
-    // The smallest the window may be made.
-    auto* settings = window.findChild<TSettingsWindow*>();
-    settings->resize(settings->minimumSize());
-    QTest::qWait(50);
-    Save(settings, folder, prefix + "save-small");
-  }
+}
 
-  // The main window after a switch on the language page to each language, without a restart.
-  void LanguageSwitchShots(const QString& folder) {
-    TWindowFixture fixture("en");
-    TMainWindow& window = *fixture.Window;
-    ShowAndWait(&window);
-    window.ShowSettingsWindow(kSettingsPageLanguage);
+// Every page of the settings window (the text-files page switched on for it) and the Settings
+// menu opened, with two profiles stored.
+void SettingsShots(const std::string& language, const QString& folder) {
+  TWindowFixture fixture(language);
+  TMainWindow& window = *fixture.Window;
+  TVexProgObj& program = window.Controller().Program();
+  for (const char* profile : {"home", "work"}) (void)program.Settings().SaveProfile(profile);
+  ShowAndWait(&window);
+  const QString prefix = QString::fromStdString(language) + "-settings-";
+  auto* menu = window.menuBar()->findChild<QMenu*>("m_settings");
+  menu->popup(window.mapToGlobal(QPoint(40, 0)));
+  if (!QTest::qWaitForWindowExposed(menu)) qWarning("the Settings menu was not shown");
+  QTest::qWait(50);
+  Save(menu, folder, prefix + "menu");
+  menu->close();
+  program.SettingsTabs().CodePage = true;
+  for (const auto& [page, name] : {std::pair{0, "general"},
+                                   {kSettingsPageTextFiles, "textfiles"},
+                                   {kSettingsPageSystemIntegration, "system"},
+                                   {kSettingsPageLanguage, "language"},
+                                   {kSettingsPageSave, "save"}}) {
+    window.ShowSettingsWindow(page);
     auto* settings = window.findChild<TSettingsWindow*>();
-    for (const int32_t language : LanguageNumbersInListOrder(kProductLanguages)) {
-      settings->findChild<QRadioButton*>(ToQString("rb_language_" + std::to_string(language)))->click();
-      QTest::qWait(50);
-      Save(&window, folder, "switched-to-" + ToQString(LanguageInfo(language).LowerCode) + "-main");
-    }
+    if (!QTest::qWaitForWindowExposed(settings)) qWarning("the settings window was not shown");
+    QTest::qWait(50);
+    Save(settings, folder, prefix + name);
   }
+  // The smallest the window may be made.
+  auto* settings = window.findChild<TSettingsWindow*>();
+  settings->resize(settings->minimumSize());
+  QTest::qWait(50);
+  Save(settings, folder, prefix + "save-small");
+}
+
+// The main window after a switch on the language page to each language, without a restart.
+void LanguageSwitchShots(const QString& folder) {
+  TWindowFixture fixture("en");
+  TMainWindow& window = *fixture.Window;
+  ShowAndWait(&window);
+  window.ShowSettingsWindow(kSettingsPageLanguage);
+  auto* settings = window.findChild<TSettingsWindow*>();
+  for (const int32_t language : LanguageNumbersInListOrder(kProductLanguages)) {
+    settings->findChild<QRadioButton*>(ToQString("rb_language_" + std::to_string(language)))->click();
+    QTest::qWait(50);
+    Save(&window, folder, "switched-to-" + ToQString(LanguageInfo(language).LowerCode) + "-main");
+  }
+}
 
 }  // namespace
 }  // namespace kalvora::test
