@@ -87,7 +87,7 @@ void MainWindowShots(const std::string& language, const QString& folder, const s
 }
 
 // The right panel with the storage options: as the window opens, widened, and at its minimum
-// width once with a new file and once with overwriting chosen.
+// width once with a new file and once with overwriting chosen, and the smallest window.
 void StorageShots(const std::string& language, const QString& folder) {
   TWindowFixture fixture(language);
   TMainWindow& window = *fixture.Window;
@@ -105,6 +105,9 @@ void StorageShots(const std::string& language, const QString& folder) {
   window.findChild<QRadioButton*>("rb_overwrite")->click();
   QTest::qWait(50);
   Save(panel, folder, prefix + "-min-overwrite");
+  window.resize(window.minimumSize());
+  QTest::qWait(50);
+  Save(&window, folder, prefix + "-window-min");
 }
 
 // Grabs the next modal window once it is laid out, then closes it.
@@ -318,7 +321,8 @@ int main(int argc, char** argv) {
   QDir().mkpath(folder);
   for (const char* language : {"en", "de", "ru", "zh"})
     kalvora::test::MainWindowShots(language, folder, argv[2]);
-  for (const char* language : {"en", "de", "ru", "zh"}) kalvora::test::StorageShots(language, folder);
+  for (const char* language : {"en", "de", "es", "fr", "pl", "ru", "zh"})
+    kalvora::test::StorageShots(language, folder);
   for (const char* language : {"en", "de", "ru", "zh"}) kalvora::test::DialogShots(language, folder);
   for (const char* language : {"en", "de", "ru", "zh"}) kalvora::test::OptionTabsShots(language, folder);
   for (const char* language : {"en", "zh"}) kalvora::test::LongListShots(language, folder);
