@@ -3,7 +3,9 @@
 //  - a conversion run over 20,000 small CR LF files with the progress dialog (Convert clicked, new
 //    files into another folder), against the batch run of the same files, in-process and as the
 //    program; interleaved rounds, the targets removed between them outside the timing;
-//  - the event loop's longest gap during those runs and while the list adds and reads 100,000 files;
+//  - the event loop's longest gap during those runs;
+//  - the file list's figures with 100,000 files (ListFeel.h): the folder search through the window,
+//    painting, sorting and memory;
 //  - the time from process start to the main window's first paint, for this program's own window
 //    (in a child process) and for the program itself (stopped at its first paint by a Qt plugin).
 // Prints a table of medians and their goals; exit status 1 when a goal is missed.
@@ -11,7 +13,6 @@
 // kalvora_gui_feel [--rounds N] [--files N]          (run it with QT_QPA_PLATFORM=offscreen)
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QProcess>
 #include <QPushButton>
 #include <algorithm>
@@ -23,6 +24,8 @@
 
 #include "bench/BenchTree.h"
 #include "bench/gui/FeelCorpus.h"
+#include "bench/gui/FeelFigures.h"
+#include "bench/gui/ListFeel.h"
 #include "bench/gui/TickGaps.h"
 #include "core/app/BatchMode.h"
 #include "core/app/ConversionOptionTabs.h"
@@ -39,36 +42,8 @@ using test::TempDir;
 
 constexpr int kTickMs = 2;
 constexpr double kRunSlowdownGoal = 1.10;
-constexpr double kGapGoalMs = 100;
 constexpr double kFirstPaintGoalMs = 300;
 constexpr char kFirstPaintSwitch[] = "--first-paint";
-
-double Median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const size_t middle = values.size() / 2;
-  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
-double Ms(const QElapsedTimer& timer) {
-  return static_cast<double>(timer.nsecsElapsed()) / 1e6;
-}
-
-// Runs the event loop, with the gap timer ticking, until done says so; the milliseconds it took.
-double RunUntil(TTickGaps& ticks, const std::function<bool()>& done) {
-  QEventLoop loop;
-  QElapsedTimer timer;
-  timer.start();
-  double took = 0;
-  ticks.Start([&] {
-    if (!done()) return;
-    took = Ms(timer);
-    loop.quit();
-  });
-  loop.exec();
-  ticks.Stop();
-  return took;
-}
 
 size_t FileCount(const std::string& folder) {
   size_t count = 0;
@@ -153,19 +128,6 @@ int FirstPaintChild(int argc, char** argv, const QElapsedTimer& sinceMain) {
   return QApplication::exec();
 }
 
-struct TRow {
-  std::string Phase;
-  std::string Figure;
-  std::string Goal;
-  bool Met;
-};
-
-std::string Format(const char* format, double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
-
 class TFeel {
  public:
   TFeel(int rounds, int files) : rounds_(rounds), files_(files) {}
@@ -180,7 +142,7 @@ class TFeel {
                 kFolders * kFilesPerFolder, Ms(making) / 1000);
     SetUpWindow();
     MeasureRuns();
-    MeasureReading();
+    TListFeel(*window_, ticks_, readTree_, rounds_).Measure(rows_);
     return PrintTable();
   }
 
@@ -341,31 +303,7 @@ class TFeel {
         {"run: window / batch conversion", Format("%.2f", ratio), "<= 1.10", ratio <= kRunSlowdownGoal});
     rows_.push_back({"run: window / batch with search", Format("%.2f", Median(gui) / Median(inProcess)),
                      "<= 1.10", Median(gui) / Median(inProcess) <= kRunSlowdownGoal});
-    AddGapRows("run", Median(gapLongest), Median(gap99));
-  }
-
-  void MeasureReading() {
-    TFileList& list = window_->Controller().FileList();
-    std::vector<double> took, gapLongest, gap99;
-    for (int round = 0; round < rounds_; ++round) {
-      list.RemoveAll();
-      QCoreApplication::processEvents();
-      list.AddFolder(readTree_, true, true);
-      took.push_back(RunUntil(ticks_, [this] { return ListIdle(); }));
-      const TGapFigures gaps = ticks_.Figures();
-      gapLongest.push_back(gaps.LongestMs);
-      gap99.push_back(gaps.Percentile99Ms);
-      std::printf("read round %d: %d files in %.0f ms, longest gap %.1f ms, 99%% %.1f ms\n", round + 1,
-                  list.GetCount(), took.back(), gaps.LongestMs, gaps.Percentile99Ms);
-    }
-    rows_.push_back({"read: add and read 100,000 files", Format("%.0f ms", Median(took)), "", true});
-    AddGapRows("read", Median(gapLongest), Median(gap99));
-  }
-
-  void AddGapRows(const std::string& phase, double longest, double percentile99) {
-    rows_.push_back(
-        {phase + ": longest event-loop gap", Format("%.1f ms", longest), "<= 100 ms", longest <= kGapGoalMs});
-    rows_.push_back({phase + ": 99th percentile gap", Format("%.1f ms", percentile99), "", true});
+    AddGapRows(rows_, "run", Median(gapLongest), Median(gap99));
   }
 
   int PrintTable() const {

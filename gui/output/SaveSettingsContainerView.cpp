@@ -15,6 +15,7 @@
 
 #include "core/base/TextNumbers.h"
 #include "gui/common/QtText.h"
+#include "gui/common/WordWrapButtons.h"
 
 namespace kalvora {
 namespace {
@@ -40,9 +41,9 @@ TSaveSettingsContainerView::TSaveSettingsContainerView(TSaveSettingsContainer& m
   layout_->setContentsMargins(0, 0, 0, 0);
   layout_->setSpacing(model_.VerticalControlDistanceSmall);
 
-  overwrite_ = new QRadioButton(this);
+  overwrite_ = new TWordWrapRadioButton(this);
   overwrite_->setObjectName("rb_overwrite");
-  saveAsNew_ = new QRadioButton(this);
+  saveAsNew_ = new TWordWrapRadioButton(this);
   saveAsNew_->setObjectName("rb_saveasnew");
   layout_->addWidget(overwrite_);
   layout_->addWidget(saveAsNew_);
@@ -70,9 +71,9 @@ TSaveSettingsContainerView::TSaveSettingsContainerView(TSaveSettingsContainer& m
   layout_->addLayout(rows_);
   layout_->addSpacing(model_.VerticalControlDistanceLarge);
 
-  openAfterCreating_ = new QCheckBox(this);
+  openAfterCreating_ = new TWordWrapCheckBox(this);
   openAfterCreating_->setObjectName("cb_openafter");
-  deleteOriginal_ = new QCheckBox(this);
+  deleteOriginal_ = new TWordWrapCheckBox(this);
   deleteOriginal_->setObjectName("cb_deleteoriginal");
   layout_->addWidget(openAfterCreating_);
   layout_->addWidget(deleteOriginal_);

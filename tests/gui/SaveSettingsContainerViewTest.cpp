@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSplitter>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -173,6 +174,31 @@ class SaveSettingsContainerViewTest : public QObject {
     QCOMPARE(Items(f.Box("cb_folder")),
              QStringList({"<beibehalten>", "%ordner%/neu", "%ordner%/%jjjj%-%mm%-%tt%"}));
     QVERIFY(Items(f.Box("cb_name")).contains("%ordner1%-%num%"));
+  }
+
+  // Long captions wrap at the panel's minimum width instead of running past its edge, after a
+  // language switch too, and the second line still toggles the box.
+  void LongCaptionsWrapInsideTheNarrowPanel() {
+    TStorageFixture f;
+    auto* splitter = f.Window->findChild<QSplitter*>("splitter_files_actions");
+    splitter->setSizes({f.Window->width(), 0});
+    for (const int32_t language : {langNumES, langNumFR, langNumPL, langNumRU, langNumZHSIMP}) {
+      f.Window->Controller().Program().SetLanguage(language);
+      QTest::qWait(20);
+      for (QAbstractButton* button : f.Panel->findChildren<QAbstractButton*>()) {
+        if (qobject_cast<QToolButton*>(button) != nullptr || !button->isVisible()) continue;
+        QVERIFY2(button->geometry().right() < f.Panel->width(), qPrintable(button->text()));
+        QVERIFY2(button->minimumSizeHint().width() <= button->width(), qPrintable(button->text()));
+        QVERIFY2(button->height() >= button->heightForWidth(button->width()), qPrintable(button->text()));
+      }
+    }
+    f.Window->Controller().Program().SetLanguage(langNumES);
+    QTest::qWait(20);
+    auto* openAfter = f.Find<QCheckBox>("cb_openafter");
+    QVERIFY(openAfter->heightForWidth(openAfter->width()) > openAfter->sizeHint().height());
+    const bool before = openAfter->isChecked();
+    QTest::mouseClick(openAfter, Qt::LeftButton, {}, QPoint(openAfter->width() / 4, openAfter->height() - 3));
+    QCOMPARE(openAfter->isChecked(), !before);
   }
 };
 

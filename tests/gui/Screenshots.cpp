@@ -95,7 +95,7 @@ void MainWindowShots(const std::string& language, const QString& folder, const s
 }
 
 // The right panel with the storage options: as the window opens, widened, and at its minimum
-// width once with a new file and once with overwriting chosen.
+// width once with a new file and once with overwriting chosen, and the smallest window.
 void StorageShots(const std::string& language, const QString& folder) {
   TWindowFixture fixture(language);
   TMainWindow& window = *fixture.Window;
@@ -113,6 +113,9 @@ void StorageShots(const std::string& language, const QString& folder) {
   window.findChild<QRadioButton*>("rb_overwrite")->click();
   QTest::qWait(50);
   Save(panel, folder, prefix + "-min-overwrite");
+  window.resize(window.minimumSize());
+  QTest::qWait(50);
+  Save(&window, folder, prefix + "-window-min");
 }
 
 // Grabs the next modal window once it is laid out, then closes it.
@@ -263,53 +266,55 @@ void FileListPopupShots(const std::string& language, const QString& folder, cons
     qWarning("the owner was not read in time");
   Save(properties, folder, prefix + "properties");
   properties->close();
-  // Every page of the settings window (the text-files page switched on for it) and the Settings
-  // menu opened, with two profiles stored.
-  void SettingsShots(const std::string& language, const QString& folder) {
-    TWindowFixture fixture(language);
-    TMainWindow& window = *fixture.Window;
-    TVexProgObj& program = window.Controller().Program();
-    for (const char* profile : {"home", "work"}) (void)program.Settings().SaveProfile(profile);
-    ShowAndWait(&window);
-    const QString prefix = QString::fromStdString(language) + "-settings-";
-    auto* menu = window.menuBar()->findChild<QMenu*>("m_settings");
-    menu->popup(window.mapToGlobal(QPoint(40, 0)));
-    if (!QTest::qWaitForWindowExposed(menu)) qWarning("the Settings menu was not shown");
-    QTest::qWait(50);
-    Save(menu, folder, prefix + "menu");
-    menu->close();
-    program.SettingsTabs().CodePage = true;
-    for (const auto& [page, name] : {std::pair{0, "general"},
-                                     {kSettingsPageTextFiles, "textfiles"},
-                                     {kSettingsPageSystemIntegration, "system"},
-                                     {kSettingsPageLanguage, "language"},
-                                     {kSettingsPageSave, "save"}}) {
-      window.ShowSettingsWindow(page);
-      auto* settings = window.findChild<TSettingsWindow*>();
-      if (!QTest::qWaitForWindowExposed(settings)) qWarning("the settings window was not shown");
-      QTest::qWait(50);
-      Save(settings, folder, prefix + name);
-    }
-    // The smallest the window may be made.
-    auto* settings = window.findChild<TSettingsWindow*>();
-    settings->resize(settings->minimumSize());
-    QTest::qWait(50);
-    Save(settings, folder, prefix + "save-small");
-  }
+}
 
-  // The main window after a switch on the language page to each language, without a restart.
-  void LanguageSwitchShots(const QString& folder) {
-    TWindowFixture fixture("en");
-    TMainWindow& window = *fixture.Window;
-    ShowAndWait(&window);
-    window.ShowSettingsWindow(kSettingsPageLanguage);
+// Every page of the settings window (the text-files page switched on for it) and the Settings
+// menu opened, with two profiles stored.
+void SettingsShots(const std::string& language, const QString& folder) {
+  TWindowFixture fixture(language);
+  TMainWindow& window = *fixture.Window;
+  TVexProgObj& program = window.Controller().Program();
+  for (const char* profile : {"home", "work"}) (void)program.Settings().SaveProfile(profile);
+  ShowAndWait(&window);
+  const QString prefix = QString::fromStdString(language) + "-settings-";
+  auto* menu = window.menuBar()->findChild<QMenu*>("m_settings");
+  menu->popup(window.mapToGlobal(QPoint(40, 0)));
+  if (!QTest::qWaitForWindowExposed(menu)) qWarning("the Settings menu was not shown");
+  QTest::qWait(50);
+  Save(menu, folder, prefix + "menu");
+  menu->close();
+  program.SettingsTabs().CodePage = true;
+  for (const auto& [page, name] : {std::pair{0, "general"},
+                                   {kSettingsPageTextFiles, "textfiles"},
+                                   {kSettingsPageSystemIntegration, "system"},
+                                   {kSettingsPageLanguage, "language"},
+                                   {kSettingsPageSave, "save"}}) {
+    window.ShowSettingsWindow(page);
     auto* settings = window.findChild<TSettingsWindow*>();
-    for (const int32_t language : LanguageNumbersInListOrder(kProductLanguages)) {
-      settings->findChild<QRadioButton*>(ToQString("rb_language_" + std::to_string(language)))->click();
-      QTest::qWait(50);
-      Save(&window, folder, "switched-to-" + ToQString(LanguageInfo(language).LowerCode) + "-main");
-    }
+    if (!QTest::qWaitForWindowExposed(settings)) qWarning("the settings window was not shown");
+    QTest::qWait(50);
+    Save(settings, folder, prefix + name);
   }
+  // The smallest the window may be made.
+  auto* settings = window.findChild<TSettingsWindow*>();
+  settings->resize(settings->minimumSize());
+  QTest::qWait(50);
+  Save(settings, folder, prefix + "save-small");
+}
+
+// The main window after a switch on the language page to each language, without a restart.
+void LanguageSwitchShots(const QString& folder) {
+  TWindowFixture fixture("en");
+  TMainWindow& window = *fixture.Window;
+  ShowAndWait(&window);
+  window.ShowSettingsWindow(kSettingsPageLanguage);
+  auto* settings = window.findChild<TSettingsWindow*>();
+  for (const int32_t language : LanguageNumbersInListOrder(kProductLanguages)) {
+    settings->findChild<QRadioButton*>(ToQString("rb_language_" + std::to_string(language)))->click();
+    QTest::qWait(50);
+    Save(&window, folder, "switched-to-" + ToQString(LanguageInfo(language).LowerCode) + "-main");
+  }
+}
 
   // The folder search dialog collapsed and widened (with the hint of an expression taken as text),
   // and both pages of the filter options dialog, over a home with a few folders.
@@ -394,7 +399,8 @@ int main(int argc, char** argv) {
   QDir().mkpath(folder);
   for (const char* language : {"en", "de", "ru", "zh"})
     kalvora::test::MainWindowShots(language, folder, argv[2]);
-  for (const char* language : {"en", "de", "ru", "zh"}) kalvora::test::StorageShots(language, folder);
+  for (const char* language : {"en", "de", "es", "fr", "pl", "ru", "zh"})
+    kalvora::test::StorageShots(language, folder);
   for (const char* language : {"en", "de", "ru", "zh"}) kalvora::test::DialogShots(language, folder);
   for (const char* language : {"en", "de", "ru", "zh"}) kalvora::test::OptionTabsShots(language, folder);
   for (const char* language : {"en", "zh"}) kalvora::test::LongListShots(language, folder);
