@@ -152,6 +152,12 @@ __attribute__((target("ssse3"))) inline TUnitsStep Utf8ThreeByteStep(const uint8
   return {{units, _mm_setzero_si128()}, {5, 0}, 15};
 }
 
+// True when a lane of units holds a surrogate.
+inline bool HasSurrogate(__m128i units) {
+  const __m128i top = _mm_and_si128(units, _mm_set1_epi16(static_cast<int16_t>(0xF800)));
+  return _mm_movemask_epi8(_mm_cmpeq_epi16(top, _mm_set1_epi16(static_cast<int16_t>(0xD800)))) != 0;
+}
+
 struct TBytesStep {
   __m128i Bytes[2];  // Length bytes in all, the first register filled first
   uint32_t Length;   // 0 when the step declined
