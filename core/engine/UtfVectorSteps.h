@@ -21,8 +21,9 @@
 
 namespace kalvora::codec {
 
-// What the codecs' loops may use beyond SSE2.
-enum class TVectorLevel { Sse2, Ssse3, Avx2 };
+// What the codecs' loops may use beyond SSE2. Avx512 is AVX-512 with the byte permutes and the byte
+// compression (VBMI, VBMI2).
+enum class TVectorLevel { Sse2, Ssse3, Avx2, Avx512 };
 
 #if defined(KALVORA_VECTOR_STEPS)
 
@@ -201,7 +202,7 @@ __attribute__((target("ssse3"))) inline TBytesStep UnitsThreeByteStep(__m128i un
   return {{first16, next8}, 24};
 }
 
-// What the processor offers, asked once. KALVORA_SIMD ("sse2" or "ssse3") caps it, so the tests
+// What the processor offers, asked once. KALVORA_SIMD ("sse2", "ssse3" or "avx2") caps it, so the tests
 // can run every path on any machine and a processor problem can be ruled out.
 inline TVectorLevel VectorLevel() {
   static const TVectorLevel level = [] {
@@ -209,7 +210,11 @@ inline TVectorLevel VectorLevel() {
     const std::string_view limit = cap != nullptr ? cap : "";
     if (limit == "sse2" || !__builtin_cpu_supports("ssse3")) return TVectorLevel::Sse2;
     if (limit == "ssse3" || !__builtin_cpu_supports("avx2")) return TVectorLevel::Ssse3;
-    return TVectorLevel::Avx2;
+    if (limit == "avx2" || !__builtin_cpu_supports("avx512bw") || !__builtin_cpu_supports("avx512vbmi") ||
+        !__builtin_cpu_supports("avx512vbmi2")) {
+      return TVectorLevel::Avx2;
+    }
+    return TVectorLevel::Avx512;
   }();
   return level;
 }
