@@ -10,10 +10,6 @@
 #include "core/engine/SingleByteCodePageTables.h"
 #include "core/engine/UtfVectorSteps.h"
 
-#if defined(KALVORA_VECTOR_STEPS)
-#include <immintrin.h>
-#endif
-
 namespace kalvora {
 
 using TByteTable = std::array<char16_t, 256>;
@@ -124,7 +120,6 @@ inline uint8_t* PutUtf8Of(uint8_t* d, uint8_t byte, const TSingleByteCodePage& p
 }
 
 #if defined(KALVORA_VECTOR_STEPS)
-#define KALVORA_TARGET_AVX512 __attribute__((target("avx512f,avx512bw,avx512vbmi,avx512vbmi2,popcnt")))
 
 // Byte 4k+j of the lane of character k comes from place j of its sequence; at the 16 characters
 // from 16 * quarter on.
@@ -178,7 +173,6 @@ KALVORA_TARGET_AVX512 uint8_t* SingleByteToUtf8Avx512(const uint8_t*& p, const u
   }
   return d;
 }
-#undef KALVORA_TARGET_AVX512
 #endif
 
 // bound: room for the text of bytes.

@@ -23,6 +23,15 @@ uint8_t* PutUnit(uint8_t* d, uint32_t unit) {
   return d + 2;
 }
 
+// Writes the units of c and moves p past it.
+template <bool kBigEndian>
+uint8_t* PutChar(uint8_t* d, TChar c, const uint8_t*& p) {
+  p += c.Length;
+  if (c.CodePoint < 0x10000) return PutUnit<kBigEndian>(d, c.CodePoint);
+  d = PutUnit<kBigEndian>(d, 0xD800 + ((c.CodePoint - 0x10000) >> 10));
+  return PutUnit<kBigEndian>(d, 0xDC00 + (c.CodePoint & 0x3FF));
+}
+
 #if defined(__SSE2__)
 inline __m128i SwapBytes(__m128i v) {
   return _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
@@ -163,14 +172,7 @@ uint8_t* Utf8ToUtf16(const uint8_t* p, const uint8_t* end, uint8_t* d) {
       // Characters the steps decline (longer sequences, text that is not UTF-8) come in runs.
       const uint8_t* stop = end - p > 16 ? p + 16 : end;
       do {
-        const TChar c = codec::DecodeChar(p, end);
-        p += c.Length;
-        if (c.CodePoint < 0x10000) {
-          d = PutUnit<kBigEndian>(d, c.CodePoint);
-        } else {
-          d = PutUnit<kBigEndian>(d, 0xD800 + ((c.CodePoint - 0x10000) >> 10));
-          d = PutUnit<kBigEndian>(d, 0xDC00 + (c.CodePoint & 0x3FF));
-        }
+        d = PutChar<kBigEndian>(d, codec::DecodeChar(p, end), p);
       } while (p < stop && *p >= 0x80);
     }
   }
@@ -191,6 +193,32 @@ __attribute__((target("ssse3"), flatten)) uint8_t* Utf8ToUtf16Ssse3(const uint8_
 }
 #endif
 
+#if defined(KALVORA_VECTOR_STEPS)
+// 64 bytes at a time while they hold nothing longer than 3-byte sequences; a block with anything
+// else goes through the scalar run of 16 bytes before the next try.
+template <bool kBigEndian>
+KALVORA_TARGET_AVX512 uint8_t* Utf8ToUtf16Avx512(const uint8_t* p, const uint8_t* end, uint8_t* d) {
+  while (end - p >= 66) {
+    const codec::TUnitsBlock block = codec::Utf8UnitsBlock(p);
+    if (block.Bytes == 0) {
+      const uint8_t* stop = p + 16;
+      do {
+        d = PutChar<kBigEndian>(d, codec::DecodeChar(p, end), p);
+      } while (p < stop);
+      continue;
+    }
+    for (size_t k = 0; k < 2; ++k) {
+      const __m512i units = block.Units[k];
+      _mm512_storeu_si512(
+          d, kBigEndian ? _mm512_or_si512(_mm512_slli_epi16(units, 8), _mm512_srli_epi16(units, 8)) : units);
+      d += 2 * block.Chars[k];
+    }
+    p += block.Bytes;
+  }
+  return Utf8ToUtf16Ssse3<kBigEndian>(p, end, d);
+}
+#endif
+
 template <bool kBigEndian>
 uint8_t* Utf16ToUtf8ForCpu(const uint8_t* s, size_t units, uint8_t* d) {
 #if defined(KALVORA_VECTOR_STEPS)
@@ -202,6 +230,7 @@ uint8_t* Utf16ToUtf8ForCpu(const uint8_t* s, size_t units, uint8_t* d) {
 template <bool kBigEndian>
 uint8_t* Utf8ToUtf16ForCpu(const uint8_t* p, const uint8_t* end, uint8_t* d) {
 #if defined(KALVORA_VECTOR_STEPS)
+  if (codec::VectorLevel() == codec::TVectorLevel::Avx512) return Utf8ToUtf16Avx512<kBigEndian>(p, end, d);
   if (codec::VectorLevel() != codec::TVectorLevel::Sse2) return Utf8ToUtf16Ssse3<kBigEndian>(p, end, d);
 #endif
   return Utf8ToUtf16<kBigEndian, false>(p, end, d);
