@@ -1,5 +1,7 @@
 #include "core/engine/Utf32Codec.h"
 
+#include <array>
+
 #include "core/engine/CodecSupport.h"
 #include "core/engine/UtfVectorSteps.h"
 
@@ -32,6 +34,18 @@ uint8_t* Utf32ToUtf8(const uint8_t* s, size_t values, uint8_t* d) {
       d = codec::PutUtf8(d, cp);
     }
   }
+  return d;
+}
+
+// Characters one by one from p (p < end) on, for up to 16 bytes or up to an ASCII byte.
+template <bool kBigEndian>
+uint8_t* PutCharsOfRun(const uint8_t*& p, const uint8_t* end, uint8_t* d) {
+  const uint8_t* stop = end - p > 16 ? p + 16 : end;
+  do {
+    const codec::TChar c = codec::DecodeChar(p, end);
+    p += c.Length;
+    d = PutValue<kBigEndian>(d, c.CodePoint);
+  } while (p < stop && *p >= 0x80);
   return d;
 }
 
@@ -90,12 +104,7 @@ uint8_t* Utf8ToUtf32(const uint8_t* p, const uint8_t* end, uint8_t* d) {
       }
 #endif
       // Characters the steps decline (longer sequences, text that is not UTF-8) come in runs.
-      const uint8_t* stop = end - p > 16 ? p + 16 : end;
-      do {
-        const codec::TChar c = codec::DecodeChar(p, end);
-        p += c.Length;
-        d = PutValue<kBigEndian>(d, c.CodePoint);
-      } while (p < stop && *p >= 0x80);
+      d = PutCharsOfRun<kBigEndian>(p, end, d);
     }
   }
   return d;
@@ -109,9 +118,60 @@ __attribute__((target("ssse3"), flatten)) uint8_t* Utf8ToUtf32Ssse3(const uint8_
 }
 #endif
 
+#if defined(KALVORA_VECTOR_STEPS)
+// Byte j of 16 values takes byte kValueBytes[j] of 16 units: a unit's low byte first or last.
+template <bool kBigEndian>
+constexpr std::array<uint8_t, 64> BuildValueBytes() {
+  std::array<uint8_t, 64> bytes{};
+  for (size_t j = 0; j < 64; ++j) {
+    const size_t place = j % 4;
+    const size_t low = kBigEndian ? 3 : 0;
+    bytes[j] = static_cast<uint8_t>(2 * (j / 4) + (place == low ? 0 : 1));
+  }
+  return bytes;
+}
+template <bool kBigEndian>
+alignas(64) inline constexpr std::array<uint8_t, 64> kValueBytes = BuildValueBytes<kBigEndian>();
+
+// The first 32 units (host order) as values in the file's byte order: 128 bytes are stored.
+template <bool kBigEndian>
+KALVORA_TARGET_AVX512 void PutUnits512(uint8_t* d, __m512i units) {
+  // The two bytes of a value that carry the unit; the others become 0.
+  constexpr __mmask64 kUnitBytes = kBigEndian ? 0xCCCCCCCCCCCCCCCCull : 0x3333333333333333ull;
+  const __m512i spread = _mm512_load_si512(kValueBytes<kBigEndian>.data());
+  _mm512_storeu_si512(d, _mm512_maskz_permutexvar_epi8(kUnitBytes, spread, units));
+  _mm512_storeu_si512(d + 64, _mm512_maskz_permutexvar_epi8(
+                                  kUnitBytes, _mm512_add_epi8(spread, _mm512_set1_epi8(32)), units));
+}
+
+// 64 bytes at a time while they hold nothing longer than 3-byte sequences and no surrogate (a pair
+// of them is one value here); a block with anything else goes through the scalar run of 16 bytes
+// before the next try.
+template <bool kBigEndian>
+KALVORA_TARGET_AVX512 uint8_t* Utf8ToUtf32Avx512(const uint8_t* p, const uint8_t* end, uint8_t* d) {
+  const __m512i top = _mm512_set1_epi16(static_cast<int16_t>(0xF800));
+  const __m512i surrogate = _mm512_set1_epi16(static_cast<int16_t>(0xD800));
+  while (end - p >= 66) {
+    const codec::TUnitsBlock block = codec::Utf8UnitsBlock(p);
+    if (block.Bytes == 0 || _mm512_cmpeq_epi16_mask(_mm512_and_si512(block.Units[0], top), surrogate) != 0 ||
+        _mm512_cmpeq_epi16_mask(_mm512_and_si512(block.Units[1], top), surrogate) != 0) {
+      d = PutCharsOfRun<kBigEndian>(p, end, d);
+      continue;
+    }
+    for (size_t k = 0; k < 2; ++k) {
+      PutUnits512<kBigEndian>(d, block.Units[k]);
+      d += 4 * block.Chars[k];
+    }
+    p += block.Bytes;
+  }
+  return Utf8ToUtf32Ssse3<kBigEndian>(p, end, d);
+}
+#endif
+
 template <bool kBigEndian>
 uint8_t* Utf8ToUtf32ForCpu(const uint8_t* p, const uint8_t* end, uint8_t* d) {
 #if defined(KALVORA_VECTOR_STEPS)
+  if (codec::VectorLevel() == codec::TVectorLevel::Avx512) return Utf8ToUtf32Avx512<kBigEndian>(p, end, d);
   if (codec::VectorLevel() != codec::TVectorLevel::Sse2) return Utf8ToUtf32Ssse3<kBigEndian>(p, end, d);
 #endif
   return Utf8ToUtf32<kBigEndian, false>(p, end, d);
