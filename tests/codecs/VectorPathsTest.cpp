@@ -6,6 +6,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "core/engine/CodecSupport.h"
 #include "core/engine/EncodingCatalogue.h"
@@ -109,6 +110,39 @@ TEST(VectorPaths, SingleByteCodePagesAgreeWithCharacterByCharacter) {
       for (const char byte : text) read += test::Decode(std::string_view(&byte, 1), codePage);
       EXPECT_TRUE(test::SameBytes(test::Decode(text, codePage), read)) << codePage << " seed " << seed;
     }
+  }
+}
+
+TEST(VectorPaths, Utf16ReadingAgreesWithUnitByUnit) {
+  const uint32_t kinds[][2] = {{0x20, 0x7F},     {0x80, 0x7FF},    {0x800, 0xD7FF},
+                               {0xD800, 0xDBFF}, {0xDC00, 0xDFFF}, {0xE000, 0xFFFF}};
+  for (uint32_t seed = 1; seed <= 30; ++seed) {
+    std::mt19937 random(seed);
+    std::vector<uint32_t> units;
+    while (units.size() < 1500) {
+      const auto& kind = kinds[random() % std::size(kinds)];
+      for (unsigned n = random() % 4 == 0 ? 1 + random() % 40 : 1; n > 0; --n) {
+        units.push_back(kind[0] + random() % (kind[1] - kind[0] + 1));
+      }
+    }
+    std::string expected;
+    std::string littleEndian;
+    std::string bigEndian;
+    for (size_t i = 0; i < units.size(); ++i) {
+      littleEndian += Unit(units[i], 2, false);
+      bigEndian += Unit(units[i], 2, true);
+      uint32_t cp = units[i];
+      if ((cp & 0xFC00) == 0xD800 && i + 1 < units.size() && (units[i + 1] & 0xFC00) == 0xDC00) {
+        cp = 0x10000 + ((cp - 0xD800) << 10) + (units[i + 1] - 0xDC00);
+        ++i;
+        littleEndian += Unit(units[i], 2, false);
+        bigEndian += Unit(units[i], 2, true);
+      }
+      uint8_t utf8[4];
+      expected.append(reinterpret_cast<const char*>(utf8), codec::PutUtf8(utf8, cp) - utf8);
+    }
+    EXPECT_TRUE(test::SameBytes(test::Decode(littleEndian, cpUTF16LE), expected)) << seed;
+    EXPECT_TRUE(test::SameBytes(test::Decode(bigEndian, cpUTF16BE), expected)) << seed;
   }
 }
 
