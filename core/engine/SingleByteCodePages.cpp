@@ -130,18 +130,14 @@ constexpr std::array<uint8_t, 64> BuildSpread() {
 }
 alignas(64) inline constexpr std::array<uint8_t, 64> kSpread = BuildSpread();
 
-// The UTF-8 of the 16 characters that spread picks from the bytes of their sequences: each put in
-// a 32-bit lane, the zero bytes behind it dropped (a byte 00 stays, as the first byte of a lane is
-// always kept). 64 bytes are stored.
+// The UTF-8 of the 16 characters that spread picks from the bytes of their sequences.
 KALVORA_TARGET_AVX512 inline uint8_t* PutQuarter(uint8_t* d, __m512i spread, __m512i first, __m512i second,
                                                  __m512i third) {
-  const __m512i lanes =
+  return codec::PutUtf8Lanes(
+      d,
       _mm512_or_si512(_mm512_or_si512(_mm512_maskz_permutexvar_epi8(0x1111111111111111ull, spread, first),
                                       _mm512_maskz_permutexvar_epi8(0x2222222222222222ull, spread, second)),
-                      _mm512_maskz_permutexvar_epi8(0x4444444444444444ull, spread, third));
-  const __mmask64 keep = _mm512_test_epi8_mask(lanes, lanes) | 0x1111111111111111ull;
-  _mm512_storeu_si512(d, _mm512_maskz_compress_epi8(keep, lanes));
-  return d + std::popcount(keep);
+                      _mm512_maskz_permutexvar_epi8(0x4444444444444444ull, spread, third)));
 }
 
 // 64 bytes at a time, each byte from 80 up looked up by a permute over the 128 entries of a table.

@@ -1,7 +1,6 @@
 #include "core/engine/Utf16Codec.h"
 
 #include <array>
-#include <bit>
 
 #include "core/engine/CodecSupport.h"
 #include "core/engine/UtfVectorSteps.h"
@@ -202,7 +201,7 @@ __attribute__((target("ssse3"), flatten)) uint8_t* Utf8ToUtf16Ssse3(const uint8_
 
 #if defined(KALVORA_VECTOR_STEPS)
 // Byte 4k+j of the lane of a unit's UTF-8 comes from byte j of its 16-bit lane (j < 2), byte 2k
-// for j = 2; the 16 units from 16 * quarter on.
+// for j = 2; the 16 units from 16 * half on.
 constexpr std::array<uint8_t, 64> BuildSpread() {
   std::array<uint8_t, 64> spread{};
   for (size_t j = 0; j < 64; ++j) spread[j] = static_cast<uint8_t>(2 * (j / 4) + (j % 4 == 1 ? 1 : 0));
@@ -240,15 +239,11 @@ KALVORA_TARGET_AVX512 uint8_t* Utf16ToUtf8Avx512(const uint8_t* s, size_t units,
                                           _mm512_slli_epi16(middle6, 8));
     const __m512i firstTwo = _mm512_mask_blend_epi16(from800, _mm512_mask_blend_epi16(from80, u, two), three);
     const __m512i third = _mm512_maskz_mov_epi16(from800, low6);
-    for (int quarter = 0; quarter < 2; ++quarter) {
-      const __m512i at = _mm512_add_epi8(spread, _mm512_set1_epi8(static_cast<char>(32 * quarter)));
-      const __m512i lanes =
-          _mm512_or_si512(_mm512_maskz_permutexvar_epi8(0x3333333333333333ull, at, firstTwo),
-                          _mm512_maskz_permutexvar_epi8(0x4444444444444444ull, at, third));
-      // A byte 00 stays, as the first byte of a lane is always kept.
-      const __mmask64 keep = _mm512_test_epi8_mask(lanes, lanes) | 0x1111111111111111ull;
-      _mm512_storeu_si512(d, _mm512_maskz_compress_epi8(keep, lanes));
-      d += std::popcount(keep);
+    for (int half = 0; half < 2; ++half) {
+      const __m512i at = _mm512_add_epi8(spread, _mm512_set1_epi8(static_cast<char>(32 * half)));
+      d = codec::PutUtf8Lanes(
+          d, _mm512_or_si512(_mm512_maskz_permutexvar_epi8(0x3333333333333333ull, at, firstTwo),
+                             _mm512_maskz_permutexvar_epi8(0x4444444444444444ull, at, third)));
     }
     i += 32;
   }

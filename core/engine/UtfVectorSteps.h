@@ -256,6 +256,14 @@ KALVORA_TARGET_AVX512 inline TUnitsBlock Utf8UnitsBlock(const uint8_t* p) {
   return block;
 }
 
+// Stores the UTF-8 of 16 characters given one per 32-bit lane, its bytes first and zeros behind
+// them; a byte 00 stays, as the first byte of a lane is always kept. 64 bytes are stored.
+KALVORA_TARGET_AVX512 inline uint8_t* PutUtf8Lanes(uint8_t* d, __m512i lanes) {
+  const __mmask64 keep = _mm512_test_epi8_mask(lanes, lanes) | 0x1111111111111111ull;
+  _mm512_storeu_si512(d, _mm512_maskz_compress_epi8(keep, lanes));
+  return d + std::popcount(keep);
+}
+
 // What the processor offers, asked once. KALVORA_SIMD ("sse2", "ssse3" or "avx2") caps it, so the tests
 // can run every path on any machine and a processor problem can be ruled out.
 inline TVectorLevel VectorLevel() {
