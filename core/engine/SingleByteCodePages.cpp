@@ -10,10 +10,6 @@
 #include "core/engine/SingleByteCodePageTables.h"
 #include "core/engine/UtfVectorSteps.h"
 
-#if defined(KALVORA_VECTOR_STEPS)
-#include <immintrin.h>
-#endif
-
 namespace kalvora {
 
 using TByteTable = std::array<char16_t, 256>;
@@ -33,6 +29,9 @@ struct TSingleByteCodePage {
   size_t MaxUtf8Length = 1;
   std::array<uint16_t, kLowEnd + 1> Low{};  // one more, as a 4-byte gather reads past the last
   std::array<uint8_t, 256> PageOf{};
+  // The UTF-8 of the bytes 80-FF, one table per place in the sequence (0 past its end), for the
+  // byte permutes.
+  std::array<std::array<uint8_t, 128>, 3> HighUtf8{};
   std::array<std::array<uint16_t, 256>, kMaxPages> Pages{};
 };
 
@@ -51,6 +50,8 @@ constexpr TSingleByteCodePage BuildPage(const TByteTable& table, bool withNonAsc
     utf8[3] = static_cast<uint8_t>(codec::PutUtf8(utf8.data(), cp) - utf8.data());
     page.Utf8[byte] = std::bit_cast<uint32_t>(utf8);
     page.MaxUtf8Length = std::max<size_t>(page.MaxUtf8Length, utf8[3]);
+    for (size_t place = 0; place < 3 && byte >= 0x80; ++place)
+      page.HighUtf8[place][byte - 0x80] = utf8[place];
     if (byte >= 0x80 && !withNonAscii) continue;
     const auto entry = static_cast<uint16_t>(kMapped | byte);
     if (cp < kLowEnd) {
@@ -109,19 +110,77 @@ const TSingleByteCodePage* FindSingleByteCodePage(uint32_t codePage) {
 
 namespace {
 
+using codec::TVectorLevel;
+
+inline uint8_t* PutUtf8Of(uint8_t* d, uint8_t byte, const TSingleByteCodePage& page) {
+  // Stored as 4 bytes and the pointer moved by the length: no branch per character.
+  const uint32_t utf8 = page.Utf8[byte];
+  std::memcpy(d, &utf8, 4);
+  return d + (std::endian::native == std::endian::little ? utf8 >> 24 : utf8 & 0xFF);
+}
+
+#if defined(KALVORA_VECTOR_STEPS)
+
+// Byte 4k+j of the lane of character k comes from place j of its sequence; at the 16 characters
+// from 16 * quarter on.
+constexpr std::array<uint8_t, 64> BuildSpread() {
+  std::array<uint8_t, 64> spread{};
+  for (size_t i = 0; i < 64; ++i) spread[i] = static_cast<uint8_t>(i / 4);
+  return spread;
+}
+alignas(64) inline constexpr std::array<uint8_t, 64> kSpread = BuildSpread();
+
+// The UTF-8 of the 16 characters that spread picks from the bytes of their sequences.
+KALVORA_TARGET_AVX512 inline uint8_t* PutQuarter(uint8_t* d, __m512i spread, __m512i first, __m512i second,
+                                                 __m512i third) {
+  return codec::PutUtf8Lanes(
+      d,
+      _mm512_or_si512(_mm512_or_si512(_mm512_maskz_permutexvar_epi8(0x1111111111111111ull, spread, first),
+                                      _mm512_maskz_permutexvar_epi8(0x2222222222222222ull, spread, second)),
+                      _mm512_maskz_permutexvar_epi8(0x4444444444444444ull, spread, third)));
+}
+
+// 64 bytes at a time, each byte from 80 up looked up by a permute over the 128 entries of a table.
+KALVORA_TARGET_AVX512 uint8_t* SingleByteToUtf8Avx512(const uint8_t*& p, const uint8_t* end,
+                                                      const TSingleByteCodePage& page, uint8_t* d) {
+  __m512i tables[3][2];
+  for (size_t place = 0; place < 3; ++place) {
+    for (size_t half = 0; half < 2; ++half)
+      tables[place][half] = _mm512_loadu_si512(&page.HighUtf8[place][64 * half]);
+  }
+  const __m512i spread = _mm512_load_si512(kSpread.data());
+  for (; end - p >= 64; p += 64) {
+    const __m512i v = _mm512_loadu_si512(p);
+    const __mmask64 high = _mm512_movepi8_mask(v);
+    if (high == 0) {
+      _mm512_storeu_si512(d, v);
+      d += 64;
+      continue;
+    }
+    // The permutes use the low 7 bits of a byte: its place among 80-FF.
+    const __m512i first =
+        _mm512_mask_blend_epi8(high, v, _mm512_permutex2var_epi8(tables[0][0], v, tables[0][1]));
+    const __m512i second = _mm512_maskz_permutex2var_epi8(high, tables[1][0], v, tables[1][1]);
+    const __m512i third = _mm512_maskz_permutex2var_epi8(high, tables[2][0], v, tables[2][1]);
+    for (int quarter = 0; quarter < 4; ++quarter) {
+      d = PutQuarter(d, _mm512_add_epi8(spread, _mm512_set1_epi8(static_cast<char>(16 * quarter))), first,
+                     second, third);
+    }
+  }
+  return d;
+}
+#endif
+
 // bound: room for the text of bytes.
 void DecodeSingleByteWithin(std::string_view bytes, const TSingleByteCodePage& page, std::string& out,
                             size_t at, size_t bound) {
   const uint8_t* p = codec::Bytes(bytes);
   const uint8_t* const end = p + bytes.size();
-  // Every character is stored as 4 bytes and the pointer moved by its length: no branch per
-  // character, and 3 bytes of room at the end.
-  uint8_t* d = codec::Grow(out, at, bound + 3);
-  const auto put = [&](uint8_t byte) {
-    const uint32_t utf8 = page.Utf8[byte];
-    std::memcpy(d, &utf8, 4);
-    d += std::endian::native == std::endian::little ? utf8 >> 24 : utf8 & 0xFF;
-  };
+  // A 4-byte store per character and a 64-byte one per quarter of a block need room behind the text.
+  uint8_t* d = codec::Grow(out, at, bound + 64);
+#if defined(KALVORA_VECTOR_STEPS)
+  if (codec::VectorLevel() == TVectorLevel::Avx512) d = SingleByteToUtf8Avx512(p, end, page, d);
+#endif
 #if defined(__SSE2__)
   for (; end - p >= 16; p += 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -130,10 +189,10 @@ void DecodeSingleByteWithin(std::string_view bytes, const TSingleByteCodePage& p
       d += 16;
       continue;
     }
-    for (int k = 0; k < 16; ++k) put(p[k]);
+    for (int k = 0; k < 16; ++k) d = PutUtf8Of(d, p[k], page);
   }
 #endif
-  for (; p < end; ++p) put(*p);
+  for (; p < end; ++p) d = PutUtf8Of(d, *p, page);
   codec::Shrink(out, d);
 }
 
@@ -169,8 +228,6 @@ inline uint32_t EntryOf(uint32_t cp, const TSingleByteCodePage& page) {
   if (cp <= 0xFFFF) return page.Pages[page.PageOf[cp >> 8]][cp & 0xFF];
   return kUnmapped;
 }
-
-using codec::TVectorLevel;
 
 #if defined(KALVORA_VECTOR_STEPS)
 // The bytes of chars units below U+0800 looked up at once; those the page cannot hold are added to
@@ -289,6 +346,7 @@ size_t EncodeSingleByte(std::string_view text, const TSingleByteCodePage& page, 
   TEncoded encoded{};
 #if defined(KALVORA_VECTOR_STEPS)
   switch (codec::VectorLevel()) {
+    case TVectorLevel::Avx512:
     case TVectorLevel::Avx2:
       encoded = Utf8ToSingleByteAvx2(p, end, page, question, d);
       break;

@@ -1,5 +1,7 @@
 #include "core/engine/Utf16Codec.h"
 
+#include <array>
+
 #include "core/engine/CodecSupport.h"
 #include "core/engine/UtfVectorSteps.h"
 
@@ -23,6 +25,15 @@ uint8_t* PutUnit(uint8_t* d, uint32_t unit) {
   return d + 2;
 }
 
+// Writes the units of c and moves p past it.
+template <bool kBigEndian>
+uint8_t* PutChar(uint8_t* d, TChar c, const uint8_t*& p) {
+  p += c.Length;
+  if (c.CodePoint < 0x10000) return PutUnit<kBigEndian>(d, c.CodePoint);
+  d = PutUnit<kBigEndian>(d, 0xD800 + ((c.CodePoint - 0x10000) >> 10));
+  return PutUnit<kBigEndian>(d, 0xDC00 + (c.CodePoint & 0x3FF));
+}
+
 #if defined(__SSE2__)
 inline __m128i SwapBytes(__m128i v) {
   return _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
@@ -34,6 +45,10 @@ __m128i LoadUnits(const uint8_t* p) {
   return kBigEndian ? SwapBytes(v) : v;
 }
 #endif
+
+// Behind the text's UTF-8, room for the stores of more bytes than count: 24 for 8 by a step, 64
+// for 16 by a block.
+constexpr size_t kRoomBehind = 64;
 
 // The UTF-8 length of the units: a byte per unit, one more from U+0080 on and one more from
 // U+0800 on (so 4 for a pair of surrogates, 3 for an unpaired one).
@@ -59,7 +74,7 @@ size_t Utf8LengthOf(const uint8_t* s, size_t units) {
   return length;
 }
 
-// Room for Utf8LengthOf and 16 bytes more (a step stores 24 bytes for as few as 8) at d; returns
+// Room for Utf8LengthOf and kRoomBehind bytes more at d; returns
 // the end of what was written.
 template <bool kBigEndian, bool kSsse3>
 uint8_t* Utf16ToUtf8(const uint8_t* s, size_t units, uint8_t* d) {
@@ -163,14 +178,7 @@ uint8_t* Utf8ToUtf16(const uint8_t* p, const uint8_t* end, uint8_t* d) {
       // Characters the steps decline (longer sequences, text that is not UTF-8) come in runs.
       const uint8_t* stop = end - p > 16 ? p + 16 : end;
       do {
-        const TChar c = codec::DecodeChar(p, end);
-        p += c.Length;
-        if (c.CodePoint < 0x10000) {
-          d = PutUnit<kBigEndian>(d, c.CodePoint);
-        } else {
-          d = PutUnit<kBigEndian>(d, 0xD800 + ((c.CodePoint - 0x10000) >> 10));
-          d = PutUnit<kBigEndian>(d, 0xDC00 + (c.CodePoint & 0x3FF));
-        }
+        d = PutChar<kBigEndian>(d, codec::DecodeChar(p, end), p);
       } while (p < stop && *p >= 0x80);
     }
   }
@@ -191,9 +199,86 @@ __attribute__((target("ssse3"), flatten)) uint8_t* Utf8ToUtf16Ssse3(const uint8_
 }
 #endif
 
+#if defined(KALVORA_VECTOR_STEPS)
+// Byte 4k+j of the lane of a unit's UTF-8 comes from byte j of its 16-bit lane (j < 2), byte 2k
+// for j = 2; the 16 units from 16 * half on.
+constexpr std::array<uint8_t, 64> BuildSpread() {
+  std::array<uint8_t, 64> spread{};
+  for (size_t j = 0; j < 64; ++j) spread[j] = static_cast<uint8_t>(2 * (j / 4) + (j % 4 == 1 ? 1 : 0));
+  return spread;
+}
+alignas(64) inline constexpr std::array<uint8_t, 64> kSpread = BuildSpread();
+
+// 32 units at a time while they hold no surrogate, each unit's UTF-8 put in a 32-bit lane and the
+// lanes' unused bytes compressed away; a block with a surrogate goes the SSSE3 way, cut before a
+// high surrogate at its end so a pair stays together.
+template <bool kBigEndian>
+KALVORA_TARGET_AVX512 uint8_t* Utf16ToUtf8Avx512(const uint8_t* s, size_t units, uint8_t* d) {
+  const __m512i six = _mm512_set1_epi16(0x3F);
+  const __m512i cont = _mm512_set1_epi16(0x80);
+  const __m512i spread = _mm512_load_si512(kSpread.data());
+  size_t i = 0;
+  while (units - i >= 32) {
+    __m512i u = _mm512_loadu_si512(s + 2 * i);
+    if constexpr (kBigEndian) u = _mm512_or_si512(_mm512_slli_epi16(u, 8), _mm512_srli_epi16(u, 8));
+    const __m512i top = _mm512_and_si512(u, _mm512_set1_epi16(static_cast<int16_t>(0xF800)));
+    if (_mm512_cmpeq_epi16_mask(top, _mm512_set1_epi16(static_cast<int16_t>(0xD800))) != 0) {
+      const size_t n = (LoadUnit<kBigEndian>(s + 2 * (i + 31)) & 0xFC00) == 0xD800 ? 31 : 32;
+      d = Utf16ToUtf8Ssse3<kBigEndian>(s + 2 * i, n, d);
+      i += n;
+      continue;
+    }
+    const __mmask32 from80 = _mm512_cmpge_epu16_mask(u, _mm512_set1_epi16(0x80));
+    const __mmask32 from800 = _mm512_cmpge_epu16_mask(u, _mm512_set1_epi16(0x800));
+    const __m512i low6 = _mm512_or_si512(_mm512_and_si512(u, six), cont);
+    const __m512i middle6 = _mm512_or_si512(_mm512_and_si512(_mm512_srli_epi16(u, 6), six), cont);
+    // First and second byte in one 16-bit lane, the third in another.
+    const __m512i two = _mm512_or_si512(_mm512_or_si512(_mm512_srli_epi16(u, 6), _mm512_set1_epi16(0xC0)),
+                                        _mm512_slli_epi16(low6, 8));
+    const __m512i three = _mm512_or_si512(_mm512_or_si512(_mm512_srli_epi16(u, 12), _mm512_set1_epi16(0xE0)),
+                                          _mm512_slli_epi16(middle6, 8));
+    const __m512i firstTwo = _mm512_mask_blend_epi16(from800, _mm512_mask_blend_epi16(from80, u, two), three);
+    const __m512i third = _mm512_maskz_mov_epi16(from800, low6);
+    for (int half = 0; half < 2; ++half) {
+      const __m512i at = _mm512_add_epi8(spread, _mm512_set1_epi8(static_cast<char>(32 * half)));
+      d = codec::PutUtf8Lanes(
+          d, _mm512_or_si512(_mm512_maskz_permutexvar_epi8(0x3333333333333333ull, at, firstTwo),
+                             _mm512_maskz_permutexvar_epi8(0x4444444444444444ull, at, third)));
+    }
+    i += 32;
+  }
+  return Utf16ToUtf8Ssse3<kBigEndian>(s + 2 * i, units - i, d);
+}
+
+// 64 bytes at a time while they hold nothing longer than 3-byte sequences; a block with anything
+// else goes through the scalar run of 16 bytes before the next try.
+template <bool kBigEndian>
+KALVORA_TARGET_AVX512 uint8_t* Utf8ToUtf16Avx512(const uint8_t* p, const uint8_t* end, uint8_t* d) {
+  while (end - p >= 66) {
+    const codec::TUnitsBlock block = codec::Utf8UnitsBlock(p);
+    if (block.Bytes == 0) {
+      const uint8_t* stop = p + 16;
+      do {
+        d = PutChar<kBigEndian>(d, codec::DecodeChar(p, end), p);
+      } while (p < stop);
+      continue;
+    }
+    for (size_t k = 0; k < 2; ++k) {
+      const __m512i units = block.Units[k];
+      _mm512_storeu_si512(
+          d, kBigEndian ? _mm512_or_si512(_mm512_slli_epi16(units, 8), _mm512_srli_epi16(units, 8)) : units);
+      d += 2 * block.Chars[k];
+    }
+    p += block.Bytes;
+  }
+  return Utf8ToUtf16Ssse3<kBigEndian>(p, end, d);
+}
+#endif
+
 template <bool kBigEndian>
 uint8_t* Utf16ToUtf8ForCpu(const uint8_t* s, size_t units, uint8_t* d) {
 #if defined(KALVORA_VECTOR_STEPS)
+  if (codec::VectorLevel() == codec::TVectorLevel::Avx512) return Utf16ToUtf8Avx512<kBigEndian>(s, units, d);
   if (codec::VectorLevel() != codec::TVectorLevel::Sse2) return Utf16ToUtf8Ssse3<kBigEndian>(s, units, d);
 #endif
   return Utf16ToUtf8<kBigEndian, false>(s, units, d);
@@ -202,6 +287,7 @@ uint8_t* Utf16ToUtf8ForCpu(const uint8_t* s, size_t units, uint8_t* d) {
 template <bool kBigEndian>
 uint8_t* Utf8ToUtf16ForCpu(const uint8_t* p, const uint8_t* end, uint8_t* d) {
 #if defined(KALVORA_VECTOR_STEPS)
+  if (codec::VectorLevel() == codec::TVectorLevel::Avx512) return Utf8ToUtf16Avx512<kBigEndian>(p, end, d);
   if (codec::VectorLevel() != codec::TVectorLevel::Sse2) return Utf8ToUtf16Ssse3<kBigEndian>(p, end, d);
 #endif
   return Utf8ToUtf16<kBigEndian, false>(p, end, d);
@@ -210,7 +296,7 @@ uint8_t* Utf8ToUtf16ForCpu(const uint8_t* p, const uint8_t* end, uint8_t* d) {
 void DecodeUtf16Within(std::string_view bytes, bool bigEndian, std::string& out, size_t at, size_t length) {
   const uint8_t* s = codec::Bytes(bytes);
   const size_t units = bytes.size() / 2;
-  uint8_t* d = codec::Grow(out, at, length + 16);
+  uint8_t* d = codec::Grow(out, at, length + kRoomBehind);
   codec::Shrink(out,
                 bigEndian ? Utf16ToUtf8ForCpu<true>(s, units, d) : Utf16ToUtf8ForCpu<false>(s, units, d));
 }

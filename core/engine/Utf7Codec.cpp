@@ -46,6 +46,42 @@ size_t PlainPrefix(const uint8_t* p, const uint8_t* end) {
   return static_cast<size_t>(p - start);
 }
 
+// Encoding grows its buffer slice by slice. A byte needs at most 5 (alone in a run: '+', three
+// base64 characters, '-'); behind a slice goes a 16-byte store and the rest of a character that
+// began in it.
+constexpr size_t kSlice = 64 * 1024;
+constexpr size_t kWorstPerByte = 5;
+constexpr size_t kRoomBehind = 32;
+
+// Copies the bytes at p up to limit that are written as themselves outside a run; the first is
+// one of them. 16 bytes are stored at a time, only those of the run counting.
+uint8_t* CopyDirect(const uint8_t*& p, const uint8_t* limit, uint8_t* d) {
+#if defined(__SSE2__)
+  while (limit - p >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), v);
+    // Printable ASCII but plus, backslash and tilde, and tab, LF and CR; bytes from 0x80 on are
+    // negative.
+    const __m128i printable =
+        _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(0x1F)), _mm_cmplt_epi8(v, _mm_set1_epi8(0x7F)));
+    const __m128i excluded = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('+')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))),
+        _mm_cmpeq_epi8(v, _mm_set1_epi8('~')));
+    const __m128i controls = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))),
+        _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')));
+    const auto direct = static_cast<uint32_t>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_andnot_si128(excluded, printable), controls)));
+    const uint32_t run = direct == 0xFFFF ? 16 : static_cast<uint32_t>(__builtin_ctz(~direct));
+    p += run;
+    d += run;
+    if (run < 16) return d;
+  }
+#endif
+  while (p < limit && kClasses.Direct[*p]) *d++ = *p++;
+  return d;
+}
+
 // Writes UTF-16 units as UTF-8, holding a high surrogate back until it is known whether a low one
 // follows.
 class TUnitWriter {
@@ -135,12 +171,7 @@ void DecodeUtf7(std::string_view bytes, std::string& out, size_t at) {
 void EncodeUtf7(std::string_view text, bool withSignature, std::string& out, size_t at) {
   const uint8_t* p = codec::Bytes(text);
   const uint8_t* const end = p + text.size();
-  // A direct character takes a byte; any other byte at worst a run of its own ('+', three base64
-  // characters and '-'), and the signature 8 bytes. Sized so, memory the text never uses is not
-  // touched.
-  size_t others = 0;
-  for (const uint8_t* q = p; q < end; ++q) others += !kClasses.Direct[*q];
-  uint8_t* d = codec::Grow(out, at, text.size() + 4 * others + 8);
+  uint8_t* d = codec::Grow(out, at, kRoomBehind);
   bool inRun = false;
   uint32_t bits = 0;
   int bitCount = 0;
@@ -165,30 +196,35 @@ void EncodeUtf7(std::string_view text, bool withSignature, std::string& out, siz
   };
   if (withSignature) putUnit(0xFEFF);
   while (p < end) {
-    const uint8_t c = *p;
-    if (kClasses.Direct[c]) {
-      if (inRun) {
-        padRun();
-        if (kClasses.Base64Value[c] >= 0 || c == '-') *d++ = '-';
-      }
-      do {
-        *d++ = *p++;
-      } while (p < end && kClasses.Direct[*p]);
-    } else if (c == '+' && !inRun) {
-      *d++ = '+';
-      *d++ = '-';
-      ++p;
-    } else if (c < 0x80) {
-      putUnit(c);
-      ++p;
-    } else {
-      const codec::TChar ch = codec::DecodeChar(p, end);
-      p += ch.Length;
-      if (ch.CodePoint < 0x10000) {
-        putUnit(ch.CodePoint);
+    // Room for the worst a slice can need, so no pass over the text sizes the buffer first and
+    // memory the text never uses is touched for one slice at most.
+    const uint8_t* const limit = static_cast<size_t>(end - p) > kSlice ? p + kSlice : end;
+    const auto written = static_cast<size_t>(d - reinterpret_cast<uint8_t*>(out.data()));
+    d = codec::Grow(out, written, kWorstPerByte * static_cast<size_t>(limit - p) + kRoomBehind);
+    while (p < limit) {
+      const uint8_t c = *p;
+      if (kClasses.Direct[c]) {
+        if (inRun) {
+          padRun();
+          if (kClasses.Base64Value[c] >= 0 || c == '-') *d++ = '-';
+        }
+        d = CopyDirect(p, limit, d);
+      } else if (c == '+' && !inRun) {
+        *d++ = '+';
+        *d++ = '-';
+        ++p;
+      } else if (c < 0x80) {
+        putUnit(c);
+        ++p;
       } else {
-        putUnit(0xD800 + ((ch.CodePoint - 0x10000) >> 10));
-        putUnit(0xDC00 + (ch.CodePoint & 0x3FF));
+        const codec::TChar ch = codec::DecodeChar(p, end);
+        p += ch.Length;
+        if (ch.CodePoint < 0x10000) {
+          putUnit(ch.CodePoint);
+        } else {
+          putUnit(0xD800 + ((ch.CodePoint - 0x10000) >> 10));
+          putUnit(0xDC00 + (ch.CodePoint & 0x3FF));
+        }
       }
     }
   }

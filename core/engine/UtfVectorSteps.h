@@ -9,20 +9,24 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
 #if defined(__x86_64__) || defined(__i386__)
-#include <tmmintrin.h>
+#include <immintrin.h>
 #define KALVORA_VECTOR_STEPS 1
+// The target of the functions for TVectorLevel::Avx512.
+#define KALVORA_TARGET_AVX512 __attribute__((target("avx512f,avx512bw,avx512vbmi,avx512vbmi2,popcnt")))
 #endif
 
 namespace kalvora::codec {
 
-// What the codecs' loops may use beyond SSE2.
-enum class TVectorLevel { Sse2, Ssse3, Avx2 };
+// What the codecs' loops may use beyond SSE2. Avx512 is AVX-512 with the byte permutes and the byte
+// compression (VBMI, VBMI2).
+enum class TVectorLevel { Sse2, Ssse3, Avx2, Avx512 };
 
 #if defined(KALVORA_VECTOR_STEPS)
 
@@ -152,6 +156,12 @@ __attribute__((target("ssse3"))) inline TUnitsStep Utf8ThreeByteStep(const uint8
   return {{units, _mm_setzero_si128()}, {5, 0}, 15};
 }
 
+// True when a lane of units holds a surrogate.
+inline bool HasSurrogate(__m128i units) {
+  const __m128i top = _mm_and_si128(units, _mm_set1_epi16(static_cast<int16_t>(0xF800)));
+  return _mm_movemask_epi8(_mm_cmpeq_epi16(top, _mm_set1_epi16(static_cast<int16_t>(0xD800)))) != 0;
+}
+
 struct TBytesStep {
   __m128i Bytes[2];  // Length bytes in all, the first register filled first
   uint32_t Length;   // 0 when the step declined
@@ -195,7 +205,66 @@ __attribute__((target("ssse3"))) inline TBytesStep UnitsThreeByteStep(__m128i un
   return {{first16, next8}, 24};
 }
 
-// What the processor offers, asked once. KALVORA_SIMD ("sse2" or "ssse3") caps it, so the tests
+// The 32 bytes at p in 16-bit lanes.
+KALVORA_TARGET_AVX512 inline __m512i WidenBytes(const uint8_t* p) {
+  return _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
+}
+
+struct TUnitsBlock {
+  __m512i Units[2];  // host order; Chars[k] units in the first lanes of Units[k]
+  uint32_t Chars[2];
+  uint32_t Bytes;  // consumed; 0 when the block declined
+};
+
+// The 64 bytes at p (66 readable) when they hold only ASCII, 2- and 3-byte sequences; a sequence
+// the block's end cuts is left for the next. A surrogate in its generalized form is taken as its
+// unit, as by the 3-byte step; an overlong form declines.
+KALVORA_TARGET_AVX512 inline TUnitsBlock Utf8UnitsBlock(const uint8_t* p) {
+  const __m512i v = _mm512_loadu_si512(p);
+  // Signed bytes: continuations 80-BF below -64, 80-9F below -96, leads C2-DF and E0-EF above.
+  const uint64_t ascii = ~_mm512_movepi8_mask(v);
+  const uint64_t cont = _mm512_cmplt_epi8_mask(v, _mm512_set1_epi8(-64));
+  const uint64_t lead2 =
+      _mm512_cmpge_epi8_mask(v, _mm512_set1_epi8(-62)) & _mm512_cmple_epi8_mask(v, _mm512_set1_epi8(-33));
+  const uint64_t lead3 =
+      _mm512_cmpge_epi8_mask(v, _mm512_set1_epi8(-32)) & _mm512_cmple_epi8_mask(v, _mm512_set1_epi8(-17));
+  const uint64_t overlong = (_mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(-32)) << 1) &
+                            _mm512_cmplt_epi8_mask(v, _mm512_set1_epi8(-96));
+  if ((ascii | cont | lead2 | lead3) != ~uint64_t{0} || cont != (((lead2 | lead3) << 1) | (lead3 << 2)) ||
+      overlong != 0) {
+    return {};
+  }
+  const uint32_t bytes = ((lead3 >> 62) & 1) != 0 ? 62 : ((lead2 | lead3) >> 63) != 0 ? 63 : 64;
+  const uint64_t starts = ~cont & (bytes == 64 ? ~uint64_t{0} : (uint64_t{1} << bytes) - 1);
+  TUnitsBlock block{{}, {}, bytes};
+  for (size_t half = 0; half < 2; ++half) {
+    const uint8_t* at = p + 32 * half;
+    const __m512i first = WidenBytes(at);
+    const __m512i middle =
+        _mm512_slli_epi16(_mm512_and_si512(WidenBytes(at + 1), _mm512_set1_epi16(0x3F)), 6);
+    const __m512i two = _mm512_or_si512(
+        _mm512_slli_epi16(_mm512_and_si512(first, _mm512_set1_epi16(0x1F)), 6), _mm512_srli_epi16(middle, 6));
+    const __m512i three = _mm512_or_si512(_mm512_or_si512(_mm512_slli_epi16(first, 12), middle),
+                                          _mm512_and_si512(WidenBytes(at + 2), _mm512_set1_epi16(0x3F)));
+    const __m512i units = _mm512_mask_blend_epi16(
+        static_cast<__mmask32>(lead3 >> (32 * half)),
+        _mm512_mask_blend_epi16(static_cast<__mmask32>(lead2 >> (32 * half)), first, two), three);
+    const auto mine = static_cast<__mmask32>(starts >> (32 * half));
+    block.Units[half] = _mm512_maskz_compress_epi16(mine, units);
+    block.Chars[half] = static_cast<uint32_t>(std::popcount(mine));
+  }
+  return block;
+}
+
+// Stores the UTF-8 of 16 characters given one per 32-bit lane, its bytes first and zeros behind
+// them; a byte 00 stays, as the first byte of a lane is always kept. 64 bytes are stored.
+KALVORA_TARGET_AVX512 inline uint8_t* PutUtf8Lanes(uint8_t* d, __m512i lanes) {
+  const __mmask64 keep = _mm512_test_epi8_mask(lanes, lanes) | 0x1111111111111111ull;
+  _mm512_storeu_si512(d, _mm512_maskz_compress_epi8(keep, lanes));
+  return d + std::popcount(keep);
+}
+
+// What the processor offers, asked once. KALVORA_SIMD ("sse2", "ssse3" or "avx2") caps it, so the tests
 // can run every path on any machine and a processor problem can be ruled out.
 inline TVectorLevel VectorLevel() {
   static const TVectorLevel level = [] {
@@ -203,7 +272,11 @@ inline TVectorLevel VectorLevel() {
     const std::string_view limit = cap != nullptr ? cap : "";
     if (limit == "sse2" || !__builtin_cpu_supports("ssse3")) return TVectorLevel::Sse2;
     if (limit == "ssse3" || !__builtin_cpu_supports("avx2")) return TVectorLevel::Ssse3;
-    return TVectorLevel::Avx2;
+    if (limit == "avx2" || !__builtin_cpu_supports("avx512bw") || !__builtin_cpu_supports("avx512vbmi") ||
+        !__builtin_cpu_supports("avx512vbmi2")) {
+      return TVectorLevel::Avx2;
+    }
+    return TVectorLevel::Avx512;
   }();
   return level;
 }
