@@ -209,8 +209,9 @@ void TFileProcessProgressDialog::Answer(TOverwriteAnswer answer) {
   hide();
   setWindowModality(Qt::NonModal);
   if (model_.Canceled) {
-    reply(false);
+    // The run hears of the cancel first, so it begins no further file after this answer.
     Cancel();
+    reply(false);
     return;
   }
   show();
