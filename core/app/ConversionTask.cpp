@@ -2,12 +2,15 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <deque>
 #include <exception>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "core/app/ConversionPool.h"
 #include "core/app/ConversionRun.h"
 #include "core/common/Folders.h"
 #include "core/common/TextRules.h"
@@ -49,18 +52,8 @@ class TConversionTask::TWorker {
   bool Run(const TRunPlan& plan) {
     converter_.SetOptions(plan.Options);
     run_.OnLoss = plan.OnLoss;
-    bool stopped = false;
-    for (const TConversionJob& job : plan.Jobs) {
-      if (!Begin(job)) {
-        stopped = true;
-        break;
-      }
-      if (plan.DryRun) {
-        Plan(job);
-      } else {
-        Convert(job, plan.AskBeforeOverwrite);
-      }
-    }
+    const bool stopped =
+        plan.Workers > 1 && !plan.AskBeforeOverwrite && !plan.DryRun ? RunPooled(plan) : RunInTurn(plan);
     // Nobody hears of the group any more once the owner is gone: it is rolled back, not stored.
     if (context_.StopRequested()) {
       run_.Abandon();
@@ -74,6 +67,101 @@ class TConversionTask::TWorker {
 
  private:
   using TEvent = std::function<void()>;
+
+  // A job of the pooled run, from the moment it is begun until its turn.
+  struct TEntry {
+    TConversionJob Job;
+    std::optional<int32_t> Status;  // decided before anything is touched
+    bool Pooled = false;            // a worker of the pool prepares it
+    bool Stale = false;             // an earlier job stored a file it reads or writes meanwhile
+  };
+
+  bool RunInTurn(const TRunPlan& plan) {
+    bool stopped = false;
+    for (const TConversionJob& job : plan.Jobs) {
+      if (!Begin(job)) {
+        stopped = true;
+        break;
+      }
+      if (plan.DryRun) {
+        Plan(job);
+      } else {
+        Convert(job, plan.AskBeforeOverwrite);
+      }
+    }
+    return stopped;
+  }
+
+  // The workers of the pool read and write the files ahead; this thread finishes each in list
+  // order as RunInTurn would, so statuses, their order, the groups and the syncs stay the same.
+  // A job whose files an earlier one stored or removed meanwhile is done again in its turn.
+  bool RunPooled(const TRunPlan& plan) {
+    TConversionPool pool(plan.Workers, plan.Options, plan.OnLoss, &cancel_);
+    std::deque<TEntry> window;
+    bool stopped = false;
+    size_t next = 0;
+    while (true) {
+      while (!stopped && next < plan.Jobs.size() && window.size() < pool.Capacity()) {
+        if (!Begin(plan.Jobs[next])) {
+          stopped = true;
+          break;
+        }
+        window.push_back(Admit(plan.Jobs[next++], pool));
+      }
+      // Leaving drops what the pool made: its temporary files go.
+      if (window.empty() || context_.StopRequested()) return stopped;
+      const std::vector<std::string> written = FinishOldest(window.front(), pool);
+      window.pop_front();
+      for (TEntry& entry : window) entry.Stale = entry.Stale || (entry.Pooled && Meets(entry.Job, written));
+    }
+  }
+
+  static bool Meets(const TConversionJob& job, const std::vector<std::string>& paths) {
+    return std::find(paths.begin(), paths.end(), job.Source) != paths.end() ||
+           std::find(paths.begin(), paths.end(), job.Target) != paths.end();
+  }
+
+  TEntry Admit(const TConversionJob& job, TConversionPool& pool) {
+    TEntry entry;
+    entry.Job = job;
+    if (job.Target.empty()) {
+      entry.Status = fsInvalidTargetName;
+    } else if (!job.Refusal.empty()) {
+      entry.Status = fsTargetExists;
+    } else if (job.CreateTargetFolder && !EnsureTargetFolder(job.Target)) {
+      entry.Status = fsInvalidTargetName;
+    } else if (!run_.MeetsPending(job)) {
+      run_.CleanTargetFolder(job);
+      auto prepared = std::make_unique<TPreparedJob>();
+      prepared->Job = job;
+      pool.Add(std::move(prepared));
+      entry.Pooled = true;
+    }
+    return entry;
+  }
+
+  // The paths the job may have stored or removed.
+  std::vector<std::string> FinishOldest(TEntry& entry, TConversionPool& pool) {
+    if (entry.Status) {
+      Status(entry.Job, *entry.Status);
+      return {};
+    }
+    std::vector<std::string> written{entry.Job.Source, entry.Job.Target};
+    std::unique_ptr<TPreparedJob> prepared = entry.Pooled ? pool.TakeOldest() : nullptr;
+    if (prepared && prepared->Status == stfStopped) return {};
+    const size_t pending = run_.PendingCount();
+    if (prepared && !entry.Stale && !run_.MeetsPending(entry.Job) &&
+        !(prepared->WriteFailed && pending > 0)) {
+      if (prepared->Written) written.push_back(prepared->File.FinalPath());
+      run_.Complete(std::move(prepared));
+    } else {
+      prepared.reset();  // made too early or without the room the pending group holds
+      if (Stopping()) return {};
+      run_.Convert(entry.Job);
+    }
+    if (run_.PendingCount() < pending) events_.Flush();
+    return written;
+  }
 
   [[nodiscard]] bool Stopping() const {
     return cancel_.load(std::memory_order_relaxed) || context_.StopRequested();
