@@ -8,9 +8,9 @@
 
 namespace kalvora {
 
-TConversionPool::TConversionPool(size_t workers, const TConversionOptions& options, TLossRule onLoss,
-                                 const std::atomic<bool>* stop)
-    : options_(options), onLoss_(onLoss), stop_(stop) {
+TConversionPool::TConversionPool(size_t workers, size_t capacity, const TConversionOptions& options,
+                                 TLossRule onLoss, const std::atomic<bool>* stop)
+    : capacity_(capacity), options_(options), onLoss_(onLoss), stop_(stop) {
   threads_.reserve(workers);
   try {
     for (size_t i = 0; i < workers; ++i) threads_.emplace_back([this] { Work(); });

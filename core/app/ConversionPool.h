@@ -1,8 +1,8 @@
 // TConversionPool: worker threads that read and write the files of one run side by side, each with
 // a converter and buffers of its own (TConversionRun::Read and Write). Jobs come out in the order
 // they went in, whatever order the workers finish them in. At most Capacity jobs are in the pool at
-// a time (waiting, in hand, or done and not yet taken): a done job holds a temporary file, not its
-// text, so memory stays that of the workers. A job that a worker finds after Stop was set is
+// a time (waiting, in hand, or done and not yet taken): a done job holds a closed temporary file,
+// not its text, so memory stays that of the workers. A job that a worker finds after Stop was set is
 // handed back unread with status stfStopped.
 //
 // Destroying the pool lets each worker end the file it has in hand, joins them and drops every
@@ -26,14 +26,13 @@ namespace kalvora {
 
 class TConversionPool {
  public:
-  TConversionPool(size_t workers, const TConversionOptions& options, TLossRule onLoss,
+  TConversionPool(size_t workers, size_t capacity, const TConversionOptions& options, TLossRule onLoss,
                   const std::atomic<bool>* stop);
   ~TConversionPool();
   TConversionPool(const TConversionPool&) = delete;
   TConversionPool& operator=(const TConversionPool&) = delete;
 
-  // Twice the workers, so that they go on while the run stores and syncs what they made.
-  [[nodiscard]] size_t Capacity() const { return 2 * threads_.size(); }
+  [[nodiscard]] size_t Capacity() const { return capacity_; }
   [[nodiscard]] size_t Count() const { return slots_.size(); }
   // Only while Count() is below Capacity().
   void Add(std::unique_ptr<TPreparedJob> job);
@@ -48,6 +47,7 @@ class TConversionPool {
 
   void Work();
 
+  const size_t capacity_;
   const TConversionOptions options_;
   const TLossRule onLoss_;
   const std::atomic<bool>* stop_;

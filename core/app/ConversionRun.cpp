@@ -133,6 +133,7 @@ void TConversionRun::Write(TTextConverterObj& converter, TPreparedJob& job) try 
   if (job.Written) {
     job.Job.Loss = {converter.LostCharacters(), converter.WriteCodePage()};
     job.SourceBytes = converter.SourceBytes().size();
+    job.Closed = job.File.Close(TSaveSync::Caller);
     return;
   }
   job.Error = job.File.Error();
@@ -177,6 +178,7 @@ void TConversionRun::Complete(std::unique_ptr<TPreparedJob> job) {
   if (job->Status == stfStopped) return;
   if (!job->Written) return Finish(job->Job, job->Status, job->Error, job->Reason);
   TSafeSaveFile& file = job->File;
+  if (job->Closed != TSaveResult::Ok) return Finish(job->Job, fsSavingFailed, file.Error());
   if (!file.ReplacesExisting() && !job->Job.DeleteSource) {
     // A new file that replaces nothing and deletes nothing gains nothing from a sync.
     if (const TSaveResult committed = file.Commit(TSaveSync::Each); committed != TSaveResult::Ok)
@@ -184,8 +186,6 @@ void TConversionRun::Complete(std::unique_ptr<TPreparedJob> job) {
     if (job->Job.OpenTarget && onOpen_) onOpen_(job->Job.Target);
     return Finish(job->Job, job->Status);
   }
-  // The group waits without holding a descriptor per file.
-  if (file.Close(TSaveSync::Caller) != TSaveResult::Ok) return Finish(job->Job, fsSavingFailed, file.Error());
   try {
     pendingPaths_.insert(job->Job.Source);
     pendingPaths_.insert(job->Job.Target);

@@ -53,6 +53,9 @@ struct TPreparedJob {
   int Error = 0;
   std::string_view Reason;
   size_t SourceBytes = 0;
+  // A written file is closed at once, so that it waits for its turn and its group without a
+  // descriptor; a new file needs no sync, one that replaces another is synced with its group.
+  TSaveResult Closed = TSaveResult::Ok;
   TSaveResult Committed = TSaveResult::Ok;
   TSafeSaveFile File;
 };

@@ -96,7 +96,9 @@ class TConversionTask::TWorker {
   // order as RunInTurn would, so statuses, their order, the groups and the syncs stay the same.
   // A job whose files an earlier one stored or removed meanwhile is done again in its turn.
   bool RunPooled(const TRunPlan& plan) {
-    TConversionPool pool(plan.Workers, plan.Options, plan.OnLoss, &cancel_);
+    // Room for a whole group besides the files in hand: the workers go on while a group syncs.
+    TConversionPool pool(plan.Workers, 2 * plan.Workers + run_.MaxGroupFiles, plan.Options, plan.OnLoss,
+                         &cancel_);
     std::deque<TEntry> window;
     bool stopped = false;
     size_t next = 0;
@@ -108,8 +110,9 @@ class TConversionTask::TWorker {
         }
         window.push_back(Admit(plan.Jobs[next++], pool));
       }
-      // Leaving drops what the pool made: its temporary files go.
-      if (window.empty() || context_.StopRequested()) return stopped;
+      if (window.empty()) return stopped;
+      // Leaving drops what the pool made and reports none of it: its temporary files go.
+      if (Stopping()) return true;
       const std::vector<std::string> written = FinishOldest(window.front(), pool);
       window.pop_front();
       for (TEntry& entry : window) entry.Stale = entry.Stale || (entry.Pooled && Meets(entry.Job, written));
