@@ -7,6 +7,7 @@
 #include <deque>
 #include <exception>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -114,7 +115,11 @@ class TConversionTask::TWorker {
       // Leaving drops what the pool made and reports none of it: its temporary files go.
       if (Stopping()) return true;
       const std::vector<std::string> written = FinishOldest(window.front(), pool);
+      if (window.front().Pooled) Forget(window.front().Job);
       window.pop_front();
+      if (std::none_of(written.begin(), written.end(),
+                       [this](const std::string& path) { return ahead_.contains(path); }))
+        continue;
       for (TEntry& entry : window) entry.Stale = entry.Stale || (entry.Pooled && Meets(entry.Job, written));
     }
   }
@@ -122,6 +127,11 @@ class TConversionTask::TWorker {
   static bool Meets(const TConversionJob& job, const std::vector<std::string>& paths) {
     return std::find(paths.begin(), paths.end(), job.Source) != paths.end() ||
            std::find(paths.begin(), paths.end(), job.Target) != paths.end();
+  }
+
+  void Forget(const TConversionJob& job) {
+    for (const std::string* path : {&job.Source, &job.Target})
+      if (const auto it = ahead_.find(*path); it != ahead_.end() && --it->second == 0) ahead_.erase(it);
   }
 
   TEntry Admit(const TConversionJob& job, TConversionPool& pool) {
@@ -138,6 +148,8 @@ class TConversionTask::TWorker {
       auto prepared = std::make_unique<TPreparedJob>();
       prepared->Job = job;
       pool.Add(std::move(prepared));
+      ++ahead_[job.Source];
+      ++ahead_[job.Target];
       entry.Pooled = true;
     }
     return entry;
@@ -244,6 +256,8 @@ class TConversionTask::TWorker {
   const std::atomic<bool>& cancel_;
   TBatchPoster<TEvent> events_;
   std::string ensuredFolder_;
+  // How many jobs the pool holds that read or write each path.
+  std::unordered_map<std::string, size_t> ahead_;
   TTextConverterObj converter_;
   TConversionRun run_;  // uses the converter and the events, so it goes first
 };
