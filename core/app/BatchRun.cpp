@@ -148,7 +148,7 @@ bool TBatchRun::CheckArguments(const TStrArray& parameters, const TKeyValueArray
   }
   // Flags first, then names, then the mark: the order the lines have always had.
   for (const TBatchKeyKind kind : {TBatchKeyKind::Flag, TBatchKeyKind::Encoding, TBatchKeyKind::LineBreak,
-                                   TBatchKeyKind::Bom, TBatchKeyKind::Loss}) {
+                                   TBatchKeyKind::Bom, TBatchKeyKind::Loss, TBatchKeyKind::Workers}) {
     for (const TBatchKey& key : BatchKeys()) {
       if (key.Kind != kind) continue;
       if (auto problem = BatchValueProblem(key, keyValues.Get(key.Name, key.Default))) refuse(*problem);
@@ -175,6 +175,7 @@ void TBatchRun::Convert(const TKeyValueArrayObj& keyValues) {
   request.DryRun = keyValues.Get("dry-run", "0") != "0";
   request.OnLoss = SkipsFilesThatLoseCharacters(keyValues) ? TLossRule::Skip : TLossRule::Write;
   request.TextFilesOnlyFrom = textFilesOnly_ ? 0 : -1;
+  request.Workers = BatchWorkersOf(keyValues);
   report_.Texts = &list_.CellFormat().Texts;
   report_.Verbose = IsTrueValue(keyValues.Get("verbose"));
   report_.DryRun = request.DryRun;

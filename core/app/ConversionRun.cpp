@@ -85,97 +85,134 @@ void TConversionRun::DeleteSourceOf(const TConversionJob& job) const {
   unlink(job.Source.c_str());
 }
 
-std::optional<int32_t> TConversionRun::Load(const TConversionJob& job) try {
-  if (!converter_.LoadFromFile(job.Source))
-    return converter_.LastLoadAccess() == TFileAccess::Missing ? fsSourceNotFound : fsLoadingFailed;
-  if (job.TextFilesOnly && LoadedFileIsBinary(converter_, scratch_)) return fsNew;
+namespace {
+
+std::optional<int32_t> LoadWith(TTextConverterObj& converter, const TConversionJob& job,
+                                std::string& scratch) try {
+  if (!converter.LoadFromFile(job.Source))
+    return converter.LastLoadAccess() == TFileAccess::Missing ? fsSourceNotFound : fsLoadingFailed;
+  if (job.TextFilesOnly && LoadedFileIsBinary(converter, scratch)) return fsNew;
   return std::nullopt;
 } catch (const std::exception&) {
   // The text test decodes the whole file: a huge one may not fit in memory.
   return fsProcessingFailed;
 }
 
-std::optional<int32_t> TConversionRun::CheckLoss(TConversionJob& job) try {
-  job.Loss = {converter_.CountLostCharacters(), converter_.WriteCodePage()};
-  if (OnLoss != TLossRule::Skip || job.Loss.Count == 0) return std::nullopt;
+std::optional<int32_t> CheckLossWith(TTextConverterObj& converter, TLossRule onLoss,
+                                     TConversionJob& job) try {
+  job.Loss = {converter.CountLostCharacters(), converter.WriteCodePage()};
+  if (onLoss != TLossRule::Skip || job.Loss.Count == 0) return std::nullopt;
   job.Failure = SkippedForLossText(job.Loss);
   return fsProcessingFailed;
 } catch (const std::exception&) {
   return fsProcessingFailed;
 }
 
-void TConversionRun::Convert(TConversionJob job) {
-  if (MeetsPending(job)) Flush();
-  std::optional<int32_t> status = Load(job);
-  if (!status && OnLoss == TLossRule::Skip) status = CheckLoss(job);
-  if (status) {
-    Finish(job, *status);
-    return;
-  }
-  Store(job);
-  if (!pending_.empty() && (pending_.size() >= groupFiles_ || pendingBytes_ >= MaxGroupBytes)) {
-    Flush();
-    groupFiles_ = std::min(2 * groupFiles_, MaxGroupFiles);
-  }
+}  // namespace
+
+std::optional<int32_t> TConversionRun::Load(const TConversionJob& job) {
+  return LoadWith(converter_, job, scratch_);
 }
 
-void TConversionRun::Store(TConversionJob& job) try {
+std::optional<int32_t> TConversionRun::CheckLoss(TConversionJob& job) {
+  return CheckLossWith(converter_, OnLoss, job);
+}
+
+bool TConversionRun::Read(TTextConverterObj& converter, TLossRule onLoss, TPreparedJob& job,
+                          std::string& scratch) {
+  std::optional<int32_t> status = LoadWith(converter, job.Job, scratch);
+  if (!status && onLoss == TLossRule::Skip) status = CheckLossWith(converter, onLoss, job.Job);
+  if (status) job.Status = *status;
+  return !status;
+}
+
+void TConversionRun::Write(TTextConverterObj& converter, TPreparedJob& job) try {
+  job.Status = converter.WriteToFile(job.Job.Target, job.File);
+  job.WriteFailed = job.Status == fsSavingFailed;
+  job.Written = IsSuccessStatus(job.Status) && job.File.Prepared();
+  if (job.Written) {
+    job.Job.Loss = {converter.LostCharacters(), converter.WriteCodePage()};
+    job.SourceBytes = converter.SourceBytes().size();
+    job.Closed = job.File.Close(TSaveSync::Caller);
+    return;
+  }
+  job.Error = job.File.Error();
+  job.Reason = {};
+  if (job.Status == stfSourceChanged) job.Reason = kChangedMeanwhile;
+  if (job.Status == stfProcessingFailed && converter.SourceCutOff()) job.Reason = "ends inside a character";
+} catch (const std::exception&) {
+  // Out of memory while the text was converted and written.
+  job.File.Abort();
+  job.Status = fsSavingFailed;
+  job.Written = false;
+  job.WriteFailed = false;
+  job.Error = 0;
+  job.Reason = {};
+}
+
+void TConversionRun::CleanTargetFolder(const TConversionJob& job) {
   if (std::string folder = FolderOf(job.Target); !cleanedFolders_.contains(folder)) {
     RemoveStaleTemporaryFiles(folder);
     cleanedFolders_.insert(std::move(folder));
   }
-  auto pending = std::make_unique<TPending>();
-  int32_t status = converter_.WriteToFile(job.Target, pending->File);
-  if (status == fsSavingFailed && !pending_.empty()) {
-    // The pending group may hold the room this file lacks (a full disk): its renames free the old
-    // contents, so finish it and try once more.
-    Flush();
-    status = converter_.WriteToFile(job.Target, pending->File);
-  }
-  if (status == stfStopped) return;
-  if (!IsSuccessStatus(status) || !pending->File.Prepared()) {
-    std::string_view reason;
-    if (status == stfSourceChanged) reason = kChangedMeanwhile;
-    if (status == stfProcessingFailed && converter_.SourceCutOff()) reason = "ends inside a character";
-    Finish(job, status, pending->File.Error(), reason);
-    return;
-  }
-  job.Loss = {converter_.LostCharacters(), converter_.WriteCodePage()};
-  if (!pending->File.ReplacesExisting() && !job.DeleteSource) {
-    // A new file that replaces nothing and deletes nothing gains nothing from a sync.
-    if (const TSaveResult committed = pending->File.Commit(TSaveSync::Each); committed != TSaveResult::Ok) {
-      FinishFailedCommit(job, committed, pending->File);
-      return;
+}
+
+void TConversionRun::Convert(TConversionJob job) {
+  if (MeetsPending(job)) Flush();
+  auto prepared = std::make_unique<TPreparedJob>();
+  prepared->Job = std::move(job);
+  if (Read(converter_, OnLoss, *prepared, scratch_)) {
+    CleanTargetFolder(prepared->Job);
+    Write(converter_, *prepared);
+    if (prepared->WriteFailed && !pending_.empty()) {
+      // The pending group may hold the room this file lacks (a full disk): its renames free the old
+      // contents, so finish it and try once more.
+      Flush();
+      Write(converter_, *prepared);
     }
-    if (job.OpenTarget && onOpen_) onOpen_(job.Target);
-    Finish(job, status);
-    return;
   }
-  // The group waits without holding a descriptor per file.
-  if (pending->File.Close(TSaveSync::Caller) != TSaveResult::Ok) {
-    Finish(job, fsSavingFailed, pending->File.Error());
-    return;
+  Complete(std::move(prepared));
+}
+
+void TConversionRun::Complete(std::unique_ptr<TPreparedJob> job) {
+  if (job->Status == stfStopped) return;
+  if (!job->Written) return Finish(job->Job, job->Status, job->Error, job->Reason);
+  TSafeSaveFile& file = job->File;
+  if (job->Closed != TSaveResult::Ok) return Finish(job->Job, fsSavingFailed, file.Error());
+  if (!file.ReplacesExisting() && !job->Job.DeleteSource) {
+    // A new file that replaces nothing and deletes nothing gains nothing from a sync.
+    if (const TSaveResult committed = file.Commit(TSaveSync::Each); committed != TSaveResult::Ok)
+      return FinishFailedCommit(job->Job, committed, file);
+    if (job->Job.OpenTarget && onOpen_) onOpen_(job->Job.Target);
+    return Finish(job->Job, job->Status);
   }
-  pending->Status = status;
-  pendingPaths_.insert(job.Source);
-  pendingPaths_.insert(job.Target);
-  pendingPaths_.insert(pending->File.FinalPath());
-  pending_.reserve(pending_.size() + 1);
-  // Nothing below throws: the job stays whole for the handler until it joins the group.
-  pendingBytes_ += converter_.SourceBytes().size();
-  pending->Job = std::move(job);
-  pending_.push_back(std::move(pending));
+  try {
+    pendingPaths_.insert(job->Job.Source);
+    pendingPaths_.insert(job->Job.Target);
+    pendingPaths_.insert(file.FinalPath());
+    pending_.reserve(pending_.size() + 1);
+  } catch (const std::exception&) {
+    // No memory to keep it for the group: the file goes, the job fails alone.
+    file.Abort();
+    return Finish(job->Job, fsSavingFailed);
+  }
+  pendingBytes_ += job->SourceBytes;
+  pending_.push_back(std::move(job));
   if (groupFiles_ == 0) groupFiles_ = std::min(FirstGroupFiles, MaxGroupFiles);
-} catch (const std::exception&) {
-  // Out of memory while the text was converted and written; the unwinding removed the file.
-  Finish(job, fsSavingFailed);
+  FlushIfGroupFull();
+}
+
+void TConversionRun::FlushIfGroupFull() {
+  if (pending_.empty() || (pending_.size() < groupFiles_ && pendingBytes_ < MaxGroupBytes)) return;
+  Flush();
+  groupFiles_ = std::min(2 * groupFiles_, MaxGroupFiles);
 }
 
 void TConversionRun::Flush() {
   if (pending_.empty()) return;
   // Taken out first: whatever throws below, the run keeps no half-flushed group, and the files not
   // yet committed are removed on the way out.
-  const std::vector<std::unique_ptr<TPending>> group = std::move(pending_);
+  const std::vector<std::unique_ptr<TPreparedJob>> group = std::move(pending_);
   pending_.clear();
   pendingPaths_.clear();
   pendingBytes_ = 0;
@@ -189,7 +226,7 @@ void TConversionRun::Flush() {
 
   bool anyDeletion = false;
   for (size_t i = 0; i < group.size(); ++i) {
-    TPending& pending = *group[i];
+    TPreparedJob& pending = *group[i];
     if (!fileSystems.Synced[fileSystemOf[i]]) {
       pending.File.Abort();
       pending.Status = fsSavingFailed;
@@ -203,7 +240,7 @@ void TConversionRun::Flush() {
   if (anyDeletion) fileSystems.SyncAll();
 
   for (size_t i = 0; i < group.size(); ++i) {
-    const TPending& pending = *group[i];
+    const TPreparedJob& pending = *group[i];
     if (IsSuccessStatus(pending.Status)) {
       if (pending.Job.DeleteSource && fileSystems.Synced[fileSystemOf[i]]) DeleteSourceOf(pending.Job);
       if (pending.Job.OpenTarget && onOpen_) onOpen_(pending.Job.Target);

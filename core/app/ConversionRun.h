@@ -22,6 +22,10 @@
 //
 // Abandon (also the destructor) removes every pending temporary file and reports nothing for those
 // files. One thread at a time; one run at a time per converter.
+//
+// Read and Write, the costly part of a file, touch nothing of the run: several threads may prepare
+// files with converters of their own, and Complete then finishes each in list order as Convert
+// would have (ConversionPool.h).
 #pragma once
 
 #include <cstddef>
@@ -38,6 +42,23 @@
 #include "core/engine/TextConverterObjects.h"
 
 namespace kalvora {
+
+// A job on its way through the run: read and written to its temporary file, not yet stored.
+struct TPreparedJob {
+  TConversionJob Job;
+  int32_t Status = 0;    // final unless Written
+  bool Written = false;  // File holds the complete new content
+  // The save failed: worth one more try once the pending group freed the room it holds.
+  bool WriteFailed = false;
+  int Error = 0;
+  std::string_view Reason;
+  size_t SourceBytes = 0;
+  // A written file is closed at once, so that it waits for its turn and its group without a
+  // descriptor; a new file needs no sync, one that replaces another is synced with its group.
+  TSaveResult Closed = TSaveResult::Ok;
+  TSaveResult Committed = TSaveResult::Ok;
+  TSafeSaveFile File;
+};
 
 class TConversionRun {
  public:
@@ -70,21 +91,23 @@ class TConversionRun {
   // or no memory to count them), else nullopt.
   [[nodiscard]] std::optional<int32_t> CheckLoss(TConversionJob& job);
   void Convert(TConversionJob job);
+  // Loads and tests the job's source with the given converter; false when its status is final.
+  [[nodiscard]] static bool Read(TTextConverterObj& converter, TLossRule onLoss, TPreparedJob& job,
+                                 std::string& scratch);
+  // After Read: writes the temporary file of the job's target.
+  static void Write(TTextConverterObj& converter, TPreparedJob& job);
+  // Finishes a prepared job: it is stored at once or joins the pending group, or reports its status.
+  void Complete(std::unique_ptr<TPreparedJob> job);
+  // Before anything is written to the job's target folder: stale temporary files go.
+  void CleanTargetFolder(const TConversionJob& job);
+  // Whether the job reads or writes a path of the pending group.
+  [[nodiscard]] bool MeetsPending(const TConversionJob& job) const;
   void Flush();
   void Abandon();
   [[nodiscard]] size_t PendingCount() const { return pending_.size(); }
 
  private:
-  struct TPending {
-    TConversionJob Job;
-    int32_t Status = 0;
-    TSaveResult Committed = TSaveResult::Ok;
-    TSafeSaveFile File;
-  };
-
-  [[nodiscard]] bool MeetsPending(const TConversionJob& job) const;
-  // Writes the loaded source to the job's target; the file joins the pending group or is finished.
-  void Store(TConversionJob& job);
+  void FlushIfGroupFull();
   // error: the errno of a failure, reported as the job's Failure.
   // Reports the status; a failure carries the reason and the system's error text in its Failure.
   void Finish(const TConversionJob& job, int32_t status, int error = 0, std::string_view reason = {});
@@ -95,7 +118,7 @@ class TConversionRun {
   TTextConverterObj& converter_;
   TStatusEvent onStatus_;
   TOpenEvent onOpen_;
-  std::vector<std::unique_ptr<TPending>> pending_;
+  std::vector<std::unique_ptr<TPreparedJob>> pending_;
   std::unordered_set<std::string> pendingPaths_;
   std::unordered_set<std::string> cleanedFolders_;  // cleared of stale temporary files already
   size_t pendingBytes_ = 0;

@@ -2,12 +2,16 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <deque>
 #include <exception>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "core/app/ConversionPool.h"
 #include "core/app/ConversionRun.h"
 #include "core/common/Folders.h"
 #include "core/common/TextRules.h"
@@ -49,18 +53,8 @@ class TConversionTask::TWorker {
   bool Run(const TRunPlan& plan) {
     converter_.SetOptions(plan.Options);
     run_.OnLoss = plan.OnLoss;
-    bool stopped = false;
-    for (const TConversionJob& job : plan.Jobs) {
-      if (!Begin(job)) {
-        stopped = true;
-        break;
-      }
-      if (plan.DryRun) {
-        Plan(job);
-      } else {
-        Convert(job, plan.AskBeforeOverwrite);
-      }
-    }
+    const bool stopped =
+        plan.Workers > 1 && !plan.AskBeforeOverwrite && !plan.DryRun ? RunPooled(plan) : RunInTurn(plan);
     // Nobody hears of the group any more once the owner is gone: it is rolled back, not stored.
     if (context_.StopRequested()) {
       run_.Abandon();
@@ -74,6 +68,115 @@ class TConversionTask::TWorker {
 
  private:
   using TEvent = std::function<void()>;
+
+  // A job of the pooled run, from the moment it is begun until its turn.
+  struct TEntry {
+    TConversionJob Job;
+    std::optional<int32_t> Status;  // decided before anything is touched
+    bool Pooled = false;            // a worker of the pool prepares it
+    bool Stale = false;             // an earlier job stored a file it reads or writes meanwhile
+  };
+
+  bool RunInTurn(const TRunPlan& plan) {
+    bool stopped = false;
+    for (const TConversionJob& job : plan.Jobs) {
+      if (!Begin(job)) {
+        stopped = true;
+        break;
+      }
+      if (plan.DryRun) {
+        Plan(job);
+      } else {
+        Convert(job, plan.AskBeforeOverwrite);
+      }
+    }
+    return stopped;
+  }
+
+  // The workers of the pool read and write the files ahead; this thread finishes each in list
+  // order as RunInTurn would, so statuses, their order, the groups and the syncs stay the same.
+  // A job whose files an earlier one stored or removed meanwhile is done again in its turn.
+  bool RunPooled(const TRunPlan& plan) {
+    // Room for a whole group besides the files in hand: the workers go on while a group syncs.
+    TConversionPool pool(plan.Workers, 2 * plan.Workers + run_.MaxGroupFiles, plan.Options, plan.OnLoss,
+                         &cancel_);
+    std::deque<TEntry> window;
+    bool stopped = false;
+    size_t next = 0;
+    while (true) {
+      while (!stopped && next < plan.Jobs.size() && window.size() < pool.Capacity()) {
+        if (!Begin(plan.Jobs[next])) {
+          stopped = true;
+          break;
+        }
+        window.push_back(Admit(plan.Jobs[next++], pool));
+      }
+      if (window.empty()) return stopped;
+      // Leaving drops what the pool made and reports none of it: its temporary files go.
+      if (Stopping()) return true;
+      const std::vector<std::string> written = FinishOldest(window.front(), pool);
+      if (window.front().Pooled) Forget(window.front().Job);
+      window.pop_front();
+      if (std::none_of(written.begin(), written.end(),
+                       [this](const std::string& path) { return ahead_.contains(path); }))
+        continue;
+      for (TEntry& entry : window) entry.Stale = entry.Stale || (entry.Pooled && Meets(entry.Job, written));
+    }
+  }
+
+  static bool Meets(const TConversionJob& job, const std::vector<std::string>& paths) {
+    return std::find(paths.begin(), paths.end(), job.Source) != paths.end() ||
+           std::find(paths.begin(), paths.end(), job.Target) != paths.end();
+  }
+
+  void Forget(const TConversionJob& job) {
+    for (const std::string* path : {&job.Source, &job.Target})
+      if (const auto it = ahead_.find(*path); it != ahead_.end() && --it->second == 0) ahead_.erase(it);
+  }
+
+  TEntry Admit(const TConversionJob& job, TConversionPool& pool) {
+    TEntry entry;
+    entry.Job = job;
+    if (job.Target.empty()) {
+      entry.Status = fsInvalidTargetName;
+    } else if (!job.Refusal.empty()) {
+      entry.Status = fsTargetExists;
+    } else if (job.CreateTargetFolder && !EnsureTargetFolder(job.Target)) {
+      entry.Status = fsInvalidTargetName;
+    } else if (!run_.MeetsPending(job)) {
+      run_.CleanTargetFolder(job);
+      auto prepared = std::make_unique<TPreparedJob>();
+      prepared->Job = job;
+      pool.Add(std::move(prepared));
+      ++ahead_[job.Source];
+      ++ahead_[job.Target];
+      entry.Pooled = true;
+    }
+    return entry;
+  }
+
+  // The paths the job may have stored or removed.
+  std::vector<std::string> FinishOldest(TEntry& entry, TConversionPool& pool) {
+    if (entry.Status) {
+      Status(entry.Job, *entry.Status);
+      return {};
+    }
+    std::vector<std::string> written{entry.Job.Source, entry.Job.Target};
+    std::unique_ptr<TPreparedJob> prepared = entry.Pooled ? pool.TakeOldest() : nullptr;
+    if (prepared && prepared->Status == stfStopped) return {};
+    const size_t pending = run_.PendingCount();
+    if (prepared && !entry.Stale && !run_.MeetsPending(entry.Job) &&
+        !(prepared->WriteFailed && pending > 0)) {
+      if (prepared->Written) written.push_back(prepared->File.FinalPath());
+      run_.Complete(std::move(prepared));
+    } else {
+      prepared.reset();  // made too early or without the room the pending group holds
+      if (Stopping()) return {};
+      run_.Convert(entry.Job);
+    }
+    if (run_.PendingCount() < pending) events_.Flush();
+    return written;
+  }
 
   [[nodiscard]] bool Stopping() const {
     return cancel_.load(std::memory_order_relaxed) || context_.StopRequested();
@@ -153,6 +256,8 @@ class TConversionTask::TWorker {
   const std::atomic<bool>& cancel_;
   TBatchPoster<TEvent> events_;
   std::string ensuredFolder_;
+  // How many jobs the pool holds that read or write each path.
+  std::unordered_map<std::string, size_t> ahead_;
   TTextConverterObj converter_;
   TConversionRun run_;  // uses the converter and the events, so it goes first
 };

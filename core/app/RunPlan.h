@@ -4,6 +4,7 @@
 // to the list by item id.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -43,6 +44,9 @@ struct TRunPlan {
   // Detect each file and report what would be done with it; nothing is written, no folder made.
   bool DryRun = false;
   TLossRule OnLoss = TLossRule::Write;
+  // Files converted at once. Statuses, their order and every file's outcome are those of one
+  // worker; a run that may ask about overwriting, or a dry run, uses one.
+  size_t Workers = 1;
 };
 
 }  // namespace kalvora

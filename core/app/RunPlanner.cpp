@@ -21,6 +21,7 @@ TRunPlan MakeRunPlan(const TFileList& list, TSaveSettingsContainer& storage, TPl
   plan.AskBeforeOverwrite = request.AskBeforeOverwrite;
   plan.DryRun = request.DryRun;
   plan.OnLoss = request.OnLoss;
+  plan.Workers = request.Workers;
   const int32_t count = list.GetCount();
   plan.Jobs.reserve(request.OnlySelected ? request.Selected.size() : static_cast<size_t>(count));
   for (int32_t i = 0; i < count; ++i) {

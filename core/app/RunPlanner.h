@@ -4,6 +4,7 @@
 // created here; the run creates each when it gets to its file. User-interface thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <unordered_set>
 
@@ -23,6 +24,7 @@ struct TPlanRequest {
   // Items from this index on are converted only when they are text files (-1: none): the batch
   // leaves that test to the run, which reads each file anyway.
   int32_t TextFilesOnlyFrom = -1;
+  size_t Workers = 1;
 };
 
 TRunPlan MakeRunPlan(const TFileList& list, TSaveSettingsContainer& storage, TPlanRequest request);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <thread>
 
 #include "core/common/TextRules.h"
 
@@ -48,7 +49,12 @@ constexpr std::array kKeys{
     TBatchKey{"on-loss", "write", Loss, Conversion,
               "a character the target encoding cannot hold: write (\"?\" or left out, reported) or skip the "
               "file (exit status 1)"},
+    TBatchKey{"jobs", "auto", Workers, Conversion,
+              "files converted at once: auto, one per processor; 1 converts one after the other"},
 };
+
+// More would only hold more temporary files open at a time; the disk does not get faster.
+constexpr int32_t kMaxWorkers = 64;
 
 bool IsKnownLineBreak(std::string_view text) {
   if (const auto number = ParseDecimal(text))
@@ -75,6 +81,13 @@ std::optional<bool> SkipsOnLossOf(std::string_view text) {
   if (word == "write") return false;
   if (word == "skip") return true;
   return std::nullopt;
+}
+
+std::optional<size_t> WorkersOf(std::string_view text) {
+  if (AsciiLower(text) == "auto") return std::max(1U, std::thread::hardware_concurrency());
+  const std::optional<int32_t> number = ParseDecimal(text);
+  if (!number || *number < 1 || *number > kMaxWorkers) return std::nullopt;
+  return static_cast<size_t>(*number);
 }
 
 std::string Pair(const TBatchKey& key, std::string_view value) {
@@ -114,6 +127,9 @@ std::optional<std::string> BatchValueProblem(const TBatchKey& key, std::string_v
     case Loss:
       if (SkipsOnLossOf(value)) return std::nullopt;
       return Pair(key, value) + ": use write or skip";
+    case Workers:
+      if (WorkersOf(value)) return std::nullopt;
+      return Pair(key, value) + ": use auto or a number from 1 to " + std::to_string(kMaxWorkers);
     default:
       return std::nullopt;
   }
@@ -137,6 +153,10 @@ TConversionOptions ConversionOptionsOfKeys(const TKeyValueArrayObj& keyValues) {
 
 bool SkipsFilesThatLoseCharacters(const TKeyValueArrayObj& keyValues) {
   return SkipsOnLossOf(GetOrDefault(keyValues, "on-loss")).value_or(false);
+}
+
+size_t BatchWorkersOf(const TKeyValueArrayObj& keyValues) {
+  return WorkersOf(GetOrDefault(keyValues, "jobs")).value_or(1);
 }
 
 std::string BatchKeysHelp() {

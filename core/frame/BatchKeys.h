@@ -4,6 +4,7 @@
 // --help and the README list it.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -22,6 +23,7 @@ enum class TBatchKeyKind {
   LineBreak,  // "auto", "keep", a line-break name or identifier
   Bom,        // keep, yes or no (any case), or 3, 1, 2
   Loss,       // write or skip (any case)
+  Workers,    // auto (any case) or a number of files converted at once
 };
 
 // Who reads the key: the command line itself (the file list and the output options), or the
@@ -51,6 +53,10 @@ TConversionOptions ConversionOptionsOfKeys(const TKeyValueArrayObj& keyValues);
 // True when "on-loss" says skip: a file whose target encoding cannot hold all its characters is
 // left as it is. A value BatchValueProblem refuses writes.
 bool SkipsFilesThatLoseCharacters(const TKeyValueArrayObj& keyValues);
+
+// Files converted at once that "jobs" asks for: auto gives one per processor. A value
+// BatchValueProblem refuses gives 1.
+size_t BatchWorkersOf(const TKeyValueArrayObj& keyValues);
 
 // The keys as "--help" lists them: one line each, name=default and the help text.
 std::string BatchKeysHelp();

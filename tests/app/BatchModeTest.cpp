@@ -300,7 +300,8 @@ TEST(BatchModeTest, CharactersTheTargetCannotHoldAreNeverLostSilently) {
 TEST(BatchModeTest, ArgumentsTheRunCannotUseStopItBeforeAnyFile) {
   const std::vector<BatchCase> cases = {
       {"every unusable argument named",
-       {"-batch", "notes/", "sav-folder=out", "delfile=yes", "enc=klingon", "lb-read=newline", "bom=0"},
+       {"-batch", "notes/", "sav-folder=out", "delfile=yes", "enc=klingon", "lb-read=newline", "bom=0",
+        "jobs=0"},
        2,
        {},
        {"out"},
@@ -310,6 +311,7 @@ TEST(BatchModeTest, ArgumentsTheRunCannotUseStopItBeforeAnyFile) {
         "kalvora: enc=klingon: unknown encoding (kalvora --list-encodings shows the names)\n"
         "kalvora: lb-read=newline: unknown line break; use auto, keep, crlf, lf, cr or system\n"
         "kalvora: bom=0: use keep, yes or no\n"
+        "kalvora: jobs=0: use auto or a number from 1 to 64\n"
         "kalvora: nothing was converted: an argument could not be used\n"}},
       {"an identifier outside the catalogue",
        {"-batch", "notes/a.txt", "enc=437"},

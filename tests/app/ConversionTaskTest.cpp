@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/app/BatchReport.h"
 #include "core/app/ConversionTask.h"
 #include "tests/app/TemporaryFiles.h"
 #include "tests/convert/ChildProcess.h"
@@ -42,6 +44,15 @@ std::map<std::string, std::string> Snapshot(const std::string& folder) {
 }
 
 class ConversionTaskTest : public testing::Test {
+ public:
+  // A plan that writes LF line breaks.
+  static TRunPlan Plan(std::vector<TConversionJob> jobs) {
+    TRunPlan plan;
+    plan.Options.WriteLineBreak = TLineBreak{lbLF};
+    plan.Jobs = std::move(jobs);
+    return plan;
+  }
+
  protected:
   ConversionTaskTest() {
     task_->OnFileStarted = [this](const TConversionJob& job) { started_.push_back(job.Item); };
@@ -56,13 +67,6 @@ class ConversionTaskTest : public testing::Test {
 
   TConversionJob Job(TItemId item, std::string_view source, std::string_view target) {
     return {item, dir_ / source, target.empty() ? std::string() : dir_ / target};
-  }
-  // A plan that writes LF line breaks.
-  static TRunPlan Plan(std::vector<TConversionJob> jobs) {
-    TRunPlan plan;
-    plan.Options.WriteLineBreak = TLineBreak{lbLF};
-    plan.Jobs = std::move(jobs);
-    return plan;
   }
   // Ten files "1.txt" to "10.txt" with CR LF, each converted in place (they wait in one group).
   TRunPlan TenInPlace() {
@@ -210,6 +214,146 @@ TEST_F(ConversionTaskTest, DryRunDetectsAndWritesNothing) {
                                             {5, dir_ / "old.txt", cpASCII, false, lbCRLF}}));
   EXPECT_EQ(statuses_, (TStatuses{{2, fsNew}, {3, fsSourceNotFound}, {4, fsInvalidTargetName}}));
   EXPECT_EQ(Snapshot(dir_.Path()), before);
+}
+
+// Fifty files of every kind of outcome below "mixed/": missing sources, refusals, binary files, no
+// target, files already right, in place, new targets opened or replacing others, sources to delete,
+// and sources that an earlier job of the run writes (new, or waiting in a group).
+TRunPlan MixedFifty(const TempDir& dir) {
+  std::filesystem::remove_all(dir / "mixed");
+  std::vector<TConversionJob> jobs;
+  for (int i = 0; i < 50; ++i) {
+    const std::string n = std::to_string(i);
+    const std::string in = "mixed/in/" + n + ".txt";
+    const std::string out = "mixed/out/" + n + ".txt";
+    const std::string text = "line " + n + "\r\n" + std::string(i * 37 % 300, 'x') + "\r\n";
+    TConversionJob job;
+    job.Item = static_cast<TItemId>(100 + i);
+    job.Source = dir / in;
+    job.Target = dir / out;
+    switch (i % 10) {
+      case 0:  // missing source
+        break;
+      case 1:
+        WriteFile(dir / in, text);
+        job.Refusal = "target of another file of this run";
+        break;
+      case 2:
+        WriteFile(dir / in, std::string("\x01\x00\x02", 3) + text);
+        job.TextFilesOnly = true;
+        break;
+      case 3:
+        WriteFile(dir / in, text);
+        job.Target.clear();
+        break;
+      case 4:  // already LF, in place
+        WriteFile(dir / in, "lf " + n + "\n");
+        job.Target = job.Source;
+        break;
+      case 5:  // in place: waits in a group
+        WriteFile(dir / in, text);
+        job.Target = job.Source;
+        break;
+      case 6:
+        WriteFile(dir / in, text);
+        job.OpenTarget = true;
+        break;
+      case 7:
+        WriteFile(dir / in, text);
+        job.DeleteSource = true;
+        break;
+      case 8:
+        WriteFile(dir / in, text);
+        WriteFile(dir / out, "old " + n);
+        break;
+      case 9:  // reads what an earlier job of the run writes
+        job.Source =
+            dir / (i % 20 == 9 ? "mixed/out/" + std::to_string(i - 3) : "mixed/in/" + std::to_string(i - 4)) +
+            ".txt";
+        break;
+    }
+    jobs.push_back(std::move(job));
+  }
+  return ConversionTaskTest::Plan(std::move(jobs));
+}
+
+TEST_F(ConversionTaskTest, ManyWorkersGiveTheStatusesReportAndBytesOfOne) {
+  struct TOutcome {
+    std::string Events;  // statuses with their reasons, and files opened, in the order they came
+    std::string Report;
+    std::map<std::string, std::string> Files;
+  };
+  const auto runWith = [&](size_t workers) {
+    TOutcome outcome;
+    char* reportText = nullptr;
+    size_t reportSize = 0;
+    std::FILE* stream = open_memstream(&reportText, &reportSize);
+    {
+      TBatchReport report(stream, stream);
+      report.Verbose = true;
+      report.Start(50, false);
+      task_->OnStatus = [&](const TConversionJob& job, int32_t status) {
+        outcome.Events += std::to_string(job.Item) + ":" + std::to_string(status) + " " + job.Failure + "\n";
+        report.FileDone(job.Source, job.Target, status, job.Refusal.empty() ? job.Failure : job.Refusal,
+                        job.Loss);
+      };
+      task_->OnOpenFile = [&](const std::string& path) { outcome.Events += "open " + path + "\n"; };
+      TRunPlan plan = MixedFifty(dir_);
+      plan.Workers = workers;
+      finished_ = false;
+      RunToEnd(std::move(plan));
+      report.PrintSummary();
+    }
+    std::fclose(stream);
+    outcome.Report.assign(reportText, reportSize);
+    std::free(reportText);
+    outcome.Files = Snapshot(dir_ / "mixed");
+    EXPECT_TRUE(NoTemporaryFilesIn(dir_ / "mixed"));
+    return outcome;
+  };
+  const TOutcome one = runWith(1);
+  for (const int32_t status :
+       {fsNew, fsModified, fsNotModified, fsSourceNotFound, fsInvalidTargetName, fsTargetExists})
+    EXPECT_NE(one.Events.find(":" + std::to_string(status) + " "), std::string::npos) << status;
+  const TOutcome four = runWith(4);
+  EXPECT_EQ(four.Events, one.Events);
+  EXPECT_EQ(four.Report, one.Report);
+  EXPECT_EQ(four.Files, one.Files);
+}
+
+TEST_F(ConversionTaskTest, CancelWithManyWorkersLeavesEveryUnreportedFileAsItWas) {
+  // A large first file keeps the run busy while the cancel comes; the workers have begun the
+  // following files meanwhile.
+  std::vector<TConversionJob> jobs;
+  for (TItemId item = 1; item <= 50; ++item) {
+    const std::string name = std::to_string(item) + ".txt";
+    WriteFile(dir_ / name, item == 1 ? std::string(8 << 20, 'x') + "\r\n" : "x\r\n");
+    jobs.push_back(Job(item, name, item % 2 == 0 ? name : "new-" + name));
+  }
+  const auto before = Snapshot(dir_.Path());
+  TRunPlan plan = Plan(jobs);
+  plan.Workers = 4;
+  std::map<TItemId, bool> reported;
+  task_->OnStatus = [&](const TConversionJob& job, int32_t status) {
+    EXPECT_EQ(status, fsModified);
+    reported[job.Item] = true;
+  };
+  ASSERT_TRUE(task_->Start(std::move(plan)));
+  task_->Cancel();
+  while (!finished_) dispatcher_.WaitAndProcess(std::chrono::milliseconds(100));
+  EXPECT_TRUE(canceled_);
+  EXPECT_FALSE(reported[50]);
+  for (const TConversionJob& job : jobs) {
+    if (reported[job.Item]) {
+      EXPECT_EQ(ReadFile(job.Target).size() + 1, before.at(job.Source).size()) << job.Target;
+    } else {
+      EXPECT_EQ(ReadFile(job.Source), before.at(job.Source)) << job.Source;
+      if (job.Target != job.Source) {
+        EXPECT_FALSE(FileExists(job.Target)) << job.Target;
+      }
+    }
+  }
+  EXPECT_TRUE(NoTemporaryFilesIn(dir_.Path()));
 }
 
 // The data segment the process uses now (heap and anonymous writable mappings), from its status.

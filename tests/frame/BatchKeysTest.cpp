@@ -37,7 +37,11 @@ TEST(BatchKeysTest, ValuesTheRunCannotUseAreNamed) {
         Case{"enc", "klingon", true},   Case{"enc", "437", true},        Case{"enc-read", "", true},
         Case{"lb", "lf", false},        Case{"lb", "10", false},         Case{"lb", "newline", true},
         Case{"lb-read", "4711", true},  Case{"save", "anything", false}, Case{"on-loss", "write", false},
-        Case{"on-loss", "Skip", false}, Case{"on-loss", "drop", true},   Case{"on-loss", "", true}}) {
+        Case{"on-loss", "Skip", false}, Case{"on-loss", "drop", true},   Case{"on-loss", "", true},
+        Case{"jobs", "auto", false},    Case{"jobs", "AUTO", false},     Case{"jobs", "1", false},
+        Case{"jobs", "64", false},      Case{"jobs", "0", true},         Case{"jobs", "65", true},
+        Case{"jobs", "-2", true},       Case{"jobs", "", true},          Case{"jobs", "two", true},
+        Case{"jobs", "4x", true}}) {
     const TBatchKey* key = FindBatchKey(c.key);
     ASSERT_NE(key, nullptr) << c.key;
     EXPECT_EQ(BatchValueProblem(*key, c.value).has_value(), c.problem) << c.key << "=" << c.value;

@@ -1,0 +1,75 @@
+#include "core/app/ConversionPool.h"
+
+#include <string>
+#include <system_error>
+#include <utility>
+
+#include "core/engine/TextConverterObjects.h"
+
+namespace kalvora {
+
+TConversionPool::TConversionPool(size_t workers, size_t capacity, const TConversionOptions& options,
+                                 TLossRule onLoss, const std::atomic<bool>* stop)
+    : capacity_(capacity), options_(options), onLoss_(onLoss), stop_(stop) {
+  threads_.reserve(workers);
+  try {
+    for (size_t i = 0; i < workers; ++i) threads_.emplace_back([this] { Work(); });
+  } catch (const std::system_error&) {
+    // Fewer threads than asked still do the work; none would leave it undone.
+    if (threads_.empty()) throw;
+  }
+}
+
+TConversionPool::~TConversionPool() {
+  {
+    std::lock_guard lock(mutex_);
+    closing_ = true;
+  }
+  work_.notify_all();
+  for (std::thread& thread : threads_) thread.join();
+}
+
+void TConversionPool::Add(std::unique_ptr<TPreparedJob> job) {
+  auto slot = std::make_unique<TSlot>();
+  slot->Job = std::move(job);
+  {
+    std::lock_guard lock(mutex_);
+    slots_.push_back(std::move(slot));
+  }
+  work_.notify_one();
+}
+
+std::unique_ptr<TPreparedJob> TConversionPool::TakeOldest() {
+  std::unique_lock lock(mutex_);
+  done_.wait(lock, [this] { return slots_.front()->Done; });
+  std::unique_ptr<TPreparedJob> job = std::move(slots_.front()->Job);
+  slots_.pop_front();
+  --nextUnclaimed_;
+  return job;
+}
+
+void TConversionPool::Work() {
+  TTextConverterObj converter;
+  converter.SetOptions(options_);
+  converter.Stop = stop_;
+  std::string scratch;
+  std::unique_lock lock(mutex_);
+  while (true) {
+    work_.wait(lock, [this] { return closing_ || nextUnclaimed_ < slots_.size(); });
+    if (closing_) return;
+    // Slots stay where they are until taken, and only done ones are taken.
+    TSlot& slot = *slots_[nextUnclaimed_++];
+    lock.unlock();
+    TPreparedJob& job = *slot.Job;
+    if (stop_ != nullptr && stop_->load(std::memory_order_relaxed)) {
+      job.Status = stfStopped;
+    } else if (TConversionRun::Read(converter, onLoss_, job, scratch)) {
+      TConversionRun::Write(converter, job);
+    }
+    lock.lock();
+    slot.Done = true;
+    done_.notify_all();
+  }
+}
+
+}  // namespace kalvora
