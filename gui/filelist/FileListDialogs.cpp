@@ -1,6 +1,5 @@
 #include "gui/filelist/FileListDialogs.h"
 
-#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 

@@ -316,75 +316,75 @@ void LanguageSwitchShots(const QString& folder) {
   }
 }
 
-  // The folder search dialog collapsed and widened (with the hint of an expression taken as text),
-  // and both pages of the filter options dialog, over a home with a few folders.
-  void AddingDialogShots(const std::string& language, const QString& folder) {
-    TWindowFixture fixture(language);
-    const QString prefix = QString::fromStdString(language) + "-";
-    const QByteArray home = qgetenv("HOME");
-    qputenv("HOME", QByteArray::fromStdString(fixture.Home.Path()));  // the tree's home and user folders
-    for (const char* name : {"Desktop", "Documents/Letters", "Documents/Reports/2024", "Music", "Projects"})
-      std::filesystem::create_directories(fixture.Home / name);
-    TFileList& list = fixture.Window->Controller().FileList();
-    list.LastFolder = fixture.Home / "Documents/Reports";
-    {
-      TDirSelectDialog dialog(SearchFolderDialogValues(list), true);
-      dialog.StrCaption = TxtQ(SearchFolderDialogCaption(list));
-      dialog.SetCaptions();
-      ShowAndWait(&dialog);
-      QTest::qWait(50);
-      Save(&dialog, folder, prefix + "folder-dialog");
-      ClickButton(&dialog, TxtQ(kTxtFilter) + "...");
-      dialog.findChild<QLineEdit*>("ed_filtername")->setText("report[0-9");
-      dialog.findChild<QCheckBox*>("cb_regex")->setChecked(true);
-      QTest::qWait(50);
-      Save(&dialog, folder, prefix + "folder-dialog-filter");
-    }
-    {
-      list.FileExtensionFilter().SetLists("txt, csv", "");
-      TFileFilterOptionsDialog dialog(FilterDialogValues(list));
-      ShowAndWait(&dialog);
-      QTest::qWait(50);
-      Save(&dialog, folder, prefix + "filter-dialog");
-      dialog.findChild<QTabWidget*>()->setCurrentIndex(1);
-      QTest::qWait(50);
-      Save(&dialog, folder, prefix + "filter-dialog-settings");
-    }
-    qputenv("HOME", home);
+// The folder search dialog collapsed and widened (with the hint of an expression taken as text),
+// and both pages of the filter options dialog, over a home with a few folders.
+void AddingDialogShots(const std::string& language, const QString& folder) {
+  TWindowFixture fixture(language);
+  const QString prefix = QString::fromStdString(language) + "-";
+  const QByteArray home = qgetenv("HOME");
+  qputenv("HOME", QByteArray::fromStdString(fixture.Home.Path()));  // the tree's home and user folders
+  for (const char* name : {"Desktop", "Documents/Letters", "Documents/Reports/2024", "Music", "Projects"})
+    std::filesystem::create_directories(fixture.Home / name);
+  TFileList& list = fixture.Window->Controller().FileList();
+  list.LastFolder = fixture.Home / "Documents/Reports";
+  {
+    TDirSelectDialog dialog(SearchFolderDialogValues(list), true);
+    dialog.StrCaption = TxtQ(SearchFolderDialogCaption(list));
+    dialog.SetCaptions();
+    ShowAndWait(&dialog);
+    QTest::qWait(50);
+    Save(&dialog, folder, prefix + "folder-dialog");
+    ClickButton(&dialog, TxtQ(kTxtFilter) + "...");
+    dialog.findChild<QLineEdit*>("ed_filtername")->setText("report[0-9");
+    dialog.findChild<QCheckBox*>("cb_regex")->setChecked(true);
+    QTest::qWait(50);
+    Save(&dialog, folder, prefix + "folder-dialog-filter");
   }
-  // The Info menu open over the window, two pages of the information window and the splash window.
-  void InfoShots(const std::string& language, const QString& folder) {
-    const QString prefix = QString::fromStdString(language);
-    TWindowFixture fixture(language);
-    TMainWindow& window = *fixture.Window;
-    ShowAndWait(&window);
-    QMenu* menu = window.menuBar()->actions().back()->menu();
-    const QRect item = window.menuBar()->actionGeometry(window.menuBar()->actions().back());
-    menu->popup(window.menuBar()->mapToGlobal(item.bottomLeft()));
-    QTest::qWait(100);
-    QPixmap shot = window.grab();
-    {
-      QPainter painter(&shot);
-      // The menu is drawn where it opens under its title; the offscreen screen may have moved it.
-      painter.drawPixmap(window.menuBar()->mapTo(&window, item.bottomLeft()), menu->grab());
-    }
-    shot.save(folder + "/" + prefix + "-info-menu.png");
-    menu->hide();
-
-    for (const int page : {0, 5}) {
-      window.InfoMenu()->ShowPage(page);
-      TInfoWindow* info = window.InfoMenu()->Window();
-      ShowAndWait(info);
-      QTest::qWait(50);
-      Save(info, folder, prefix + "-info-page" + QString::number(page));
-    }
-    window.InfoMenu()->Window()->close();
-
-    TSplashScreen* splash = TSplashScreen::ShowSplashScreen(window.Controller().Program().Language(), 60000);
-    ShowAndWait(splash);
-    Save(splash, folder, prefix + "-splash");
-    splash->close();
+  {
+    list.FileExtensionFilter().SetLists("txt, csv", "");
+    TFileFilterOptionsDialog dialog(FilterDialogValues(list));
+    ShowAndWait(&dialog);
+    QTest::qWait(50);
+    Save(&dialog, folder, prefix + "filter-dialog");
+    dialog.findChild<QTabWidget*>()->setCurrentIndex(1);
+    QTest::qWait(50);
+    Save(&dialog, folder, prefix + "filter-dialog-settings");
   }
+  qputenv("HOME", home);
+}
+// The Info menu open over the window, two pages of the information window and the splash window.
+void InfoShots(const std::string& language, const QString& folder) {
+  const QString prefix = QString::fromStdString(language);
+  TWindowFixture fixture(language);
+  TMainWindow& window = *fixture.Window;
+  ShowAndWait(&window);
+  QMenu* menu = window.menuBar()->actions().back()->menu();
+  const QRect item = window.menuBar()->actionGeometry(window.menuBar()->actions().back());
+  menu->popup(window.menuBar()->mapToGlobal(item.bottomLeft()));
+  QTest::qWait(100);
+  QPixmap shot = window.grab();
+  {
+    QPainter painter(&shot);
+    // The menu is drawn where it opens under its title; the offscreen screen may have moved it.
+    painter.drawPixmap(window.menuBar()->mapTo(&window, item.bottomLeft()), menu->grab());
+  }
+  shot.save(folder + "/" + prefix + "-info-menu.png");
+  menu->hide();
+
+  for (const int page : {0, 5}) {
+    window.InfoMenu()->ShowPage(page);
+    TInfoWindow* info = window.InfoMenu()->Window();
+    ShowAndWait(info);
+    QTest::qWait(50);
+    Save(info, folder, prefix + "-info-page" + QString::number(page));
+  }
+  window.InfoMenu()->Window()->close();
+
+  TSplashScreen* splash = TSplashScreen::ShowSplashScreen(window.Controller().Program().Language(), 60000);
+  ShowAndWait(splash);
+  Save(splash, folder, prefix + "-splash");
+  splash->close();
+}
 
 }  // namespace
 }  // namespace kalvora::test
