@@ -208,7 +208,10 @@ class TFeel {
     return took;
   }
 
-  TStrArray BatchArguments() const { return {"-batch", "lb=lf", "save-folder=" + targets_, runCorpus_}; }
+  // One worker, as the window's run: the figure is what the window and its dialog cost.
+  TStrArray BatchArguments() const {
+    return {"-batch", "lb=lf", "jobs=1", "save-folder=" + targets_, runCorpus_};
+  }
 
   double BatchInProcess() {
     std::FILE* null = std::fopen("/dev/null", "w");
