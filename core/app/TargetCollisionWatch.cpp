@@ -1,6 +1,7 @@
 #include "core/app/TargetCollisionWatch.h"
 
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -30,26 +31,31 @@ void TTargetCollisionWatch::StartCheck() {
     }
     return;
   }
-  auto jobs = std::make_shared<std::vector<TConversionJob>>(static_cast<size_t>(list_.GetCount()));
-  for (int32_t i = 0; i < list_.GetCount(); ++i) {
-    (*jobs)[static_cast<size_t>(i)].Item = list_.IdOfIndex(i);
-    (*jobs)[static_cast<size_t>(i)].Source = list_.GetFileName(i);
-  }
+  // The user-interface thread copies only what the check needs; the jobs are built and freed on
+  // the check's thread, which keeps a 100,000-row list's hand-over short.
+  auto sources = std::make_shared<std::vector<std::pair<TItemId, std::string>>>();
+  sources->reserve(static_cast<size_t>(list_.GetCount()));
+  for (int32_t i = 0; i < list_.GetCount(); ++i)
+    sources->emplace_back(list_.IdOfIndex(i), list_.GetFileName(i));
   auto storage = std::make_shared<TSaveSettingsContainer>(storage_);
   storage->OnChange = nullptr;
   storage->OnDisplayChange = nullptr;
   auto found = std::make_shared<std::unordered_set<TItemId>>();
   task_.Start(
-      [jobs, storage, found](const TTaskContext& context) {
-        storage->FileInfoFileCount = static_cast<int32_t>(jobs->size());
-        for (size_t i = 0; i < jobs->size(); ++i) {
+      [sources, storage, found](const TTaskContext& context) {
+        std::vector<TConversionJob> jobs(sources->size());
+        storage->FileInfoFileCount = static_cast<int32_t>(jobs.size());
+        for (size_t i = 0; i < jobs.size(); ++i) {
           if ((i & 1023) == 0 && context.StopRequested()) return;
-          TConversionJob& job = (*jobs)[i];
+          TConversionJob& job = jobs[i];
+          job.Item = (*sources)[i].first;
+          job.Source = std::move((*sources)[i].second);
           storage->FileInfoFileNumber = static_cast<int32_t>(i + 1);
           if (!storage->GetTargetFilePath(job.Source, job.Target, false)) job.Target.clear();
         }
-        MarkTargetCollisions(*jobs);
-        for (const TConversionJob& job : *jobs)
+        std::vector<std::pair<TItemId, std::string>>().swap(*sources);
+        MarkTargetCollisions(jobs);
+        for (const TConversionJob& job : jobs)
           if (!job.Refusal.empty()) found->insert(job.Item);
       },
       [this, found] {
