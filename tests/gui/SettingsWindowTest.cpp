@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <filesystem>
 
 #include "core/base/Languages.h"
 #include "core/base/TextNumbers.h"
@@ -135,6 +136,30 @@ class SettingsWindowTest : public QObject {
     QTest::keyClick(shortcut, Qt::Key_Space);
     QCOMPARE(message, TxtQ(kTxtIntegrationNotWritten));
     QVERIFY(!shortcut->isChecked());
+  }
+
+  void AnUnwritableSettingsFolderGivesAMessageAndTheProgramGoesOn() {
+    TWindowFixture fixture;
+    TMainWindow& window = *fixture.Window;
+    // A file where the settings folder belongs fails as surely as missing rights, even for root.
+    std::filesystem::remove_all(fixture.Home / ".config/Quillmere");
+    WriteFile(fixture.Home / ".config/Quillmere", "");
+    TSettingsWindow* settings = OpenSettings(window, "m_settings_language");
+    QString boxName;
+    QString message;
+    WhenModal([&](QWidget* box) {
+      boxName = box->objectName();
+      message = box->findChild<QLabel*>("qt_msgbox_label")->text();
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+    QTest::mouseClick(settings->findChild<QPushButton*>("bt_savelanguage"), Qt::LeftButton);
+    QTest::qWaitFor([&] { return !message.isEmpty(); }, 5000);
+    QCOMPARE(boxName, QString("msg_settings_error"));
+    QCOMPARE(message, TxtQ(kTxtCouldNotCreate));
+    // Still working: a language switch re-captions the open window.
+    QVERIFY(settings->isVisible());
+    settings->findChild<QRadioButton*>("rb_language_" + QString::number(langNumDE))->click();
+    QCOMPARE(settings->windowTitle(), QString("Einstellungen"));
   }
 
   void ProfilesMenuFollowsSaveAndDeleteAndRefusesBadNames() {
