@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the tests, the benchmarks, the fuzzers, the GUI and the CI
-# checks need (python3 and uconv regenerate the code-page tables).
+# checks need (python3 and uconv regenerate the code-page tables; the Qt translations let the tests
+# see the toolkit's own texts in German and Russian, as users do).
 # Idempotent: returns at once when nothing is missing. Runs as root (or through sudo), no prompts.
 set -euo pipefail
 
@@ -13,6 +14,7 @@ packages=(
   xvfb xauth fonts-wqy-microhei
   time dos2unix icu-devtools python3
   desktop-file-utils libxml2-utils groff-base
+  qt6-translations-l10n
 )
 
 missing=()

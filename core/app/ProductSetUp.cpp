@@ -53,6 +53,8 @@ void SetUpProgram(TVexProgObj& program) {
   program.SetLanguages(kProductLanguages);
   program.SetEnableBatchProcessor(true);
   program.SetIntroductionTexts(7, 8, 9, 10);
+  program.SettingsTabs().ProgramShortCut = true;
+  program.SettingsTabs().AutoStart = true;
   for (const TBatchKey& key : BatchKeys())
     if (key.Scope == TBatchKeyScope::Conversion) program.RegisterKey(key.Name, key.Default);
 }

@@ -43,6 +43,19 @@ bool WriteEntry(const std::string& folder, const TDesktopEntry& entry, mode_t mo
   return chmod(path.c_str(), mode) == 0;
 }
 
+bool EntryExists(const std::string& folder) {
+  std::error_code error;
+  return !folder.empty() && std::filesystem::exists(folder + std::string(kDesktopEntryFileName), error);
+}
+
+// True when no entry is left afterwards.
+bool RemoveEntry(const std::string& folder) {
+  if (folder.empty()) return true;
+  std::error_code error;
+  std::filesystem::remove(folder + std::string(kDesktopEntryFileName), error);
+  return !EntryExists(folder);
+}
+
 }  // namespace
 
 TDesktopEntry ProductDesktopEntry(std::string program) {
@@ -109,19 +122,23 @@ bool WriteAutostartEntry(const TEnvironment& environment, const TDesktopEntry& e
 }
 
 bool RemoveAutostartEntry(const TEnvironment& environment) {
-  std::error_code error;
-  std::filesystem::remove(AutostartFolder(environment) + std::string(kDesktopEntryFileName), error);
-  return !AutostartEntryExists(environment);
+  return RemoveEntry(AutostartFolder(environment));
 }
 
 bool AutostartEntryExists(const TEnvironment& environment) {
-  const std::string folder = AutostartFolder(environment);
-  std::error_code error;
-  return !folder.empty() && std::filesystem::exists(folder + std::string(kDesktopEntryFileName), error);
+  return EntryExists(AutostartFolder(environment));
 }
 
 bool WriteDesktopShortcut(const TEnvironment& environment, const TDesktopEntry& entry) {
   return WriteEntry(DesktopFolder(environment), entry, 0755);
+}
+
+bool RemoveDesktopShortcut(const TEnvironment& environment) {
+  return RemoveEntry(DesktopFolder(environment));
+}
+
+bool DesktopShortcutExists(const TEnvironment& environment) {
+  return EntryExists(DesktopFolder(environment));
 }
 
 }  // namespace kalvora

@@ -47,5 +47,8 @@ bool RemoveAutostartEntry(const TEnvironment& environment);
 bool AutostartEntryExists(const TEnvironment& environment);
 // The entry on the desktop, executable so that file managers start it.
 bool WriteDesktopShortcut(const TEnvironment& environment, const TDesktopEntry& entry);
+// True when no shortcut is left afterwards.
+bool RemoveDesktopShortcut(const TEnvironment& environment);
+bool DesktopShortcutExists(const TEnvironment& environment);
 
 }  // namespace kalvora

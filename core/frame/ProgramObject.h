@@ -21,6 +21,7 @@
 #include "core/common/Environment.h"
 #include "core/common/KeyValueArray.h"
 #include "core/common/Types.h"
+#include "core/frame/BuildDate.h"
 #include "core/frame/CommandLine.h"
 #include "core/frame/SettingsObject.h"
 
@@ -68,7 +69,7 @@ class TVexProgObj {
       std::function<void(std::string_view APreferredSection, const TConfigSaver& ASettings)>;
 
   // Loads the English texts, so that texts exist before Init.
-  explicit TVexProgObj(TEnvironment environment = {}, std::string compilationDate = "2020/02/24");
+  explicit TVexProgObj(TEnvironment environment = {}, std::string compilationDate = ProgramBuildDate());
   TVexProgObj(const TVexProgObj&) = delete;
   TVexProgObj& operator=(const TVexProgObj&) = delete;
 

@@ -82,6 +82,7 @@ class TSettingsObj {
   TStrArray FileExtensions;
   bool BatchMode = false;
   [[nodiscard]] const std::string& Extension() const { return extension_; }
+  [[nodiscard]] const TEnvironment& Environment() const { return environment_; }
   // Also names the start file, "start." + extension.
   void SetExtension(std::string_view extension);
 

@@ -26,7 +26,8 @@ TSettingsWindow::TSettingsWindow(TVexProgObj& program, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::WindowSystemMenuHint),
       program_(program),
-      settings_(program.Settings()) {
+      settings_(program.Settings()),
+      integration_(settings_.Environment(), RunningProgramFile(settings_.Environment())) {
   setObjectName("SOWindow");
   setAttribute(Qt::WA_DeleteOnClose);
   auto* layout = new QVBoxLayout(this);
@@ -143,17 +144,41 @@ void TSettingsWindow::BuildSystemIntegrationPage() {
     layout->addWidget(captions_.Heading(content, "la_fileassociations", kTxtFileAssociations));
     layout->addWidget(
         captions_.Description(content, "la_fileassociations_desc", kTxtFileAssociationsDescription));
+    AddIntegrationBox(content, layout, "cb_fileassociations", kTxtOpenFilesWithProgram,
+                      TIntegration::FileAssociation);
     associations_ = captions_.Button<QPushButton>(content, "bt_fileassociations", kTxtConfigure);
     connect(associations_, &QPushButton::clicked, this, [this] {
       if (OnConfigureFileAssociations) OnConfigureFileAssociations(this);
     });
     layout->addWidget(associations_, 0, Qt::AlignLeft);
   }
+  if (settings_.PageFlags.ProgramShortCut) {
+    layout->addWidget(captions_.Heading(content, "la_programshortcuts", kTxtProgramShortcuts));
+    AddIntegrationBox(content, layout, "cb_desktopshortcut", kTxtDesktopShortcut,
+                      TIntegration::DesktopShortcut);
+  }
+  if (settings_.PageFlags.AutoStart) {
+    layout->addWidget(captions_.Heading(content, "la_autostart", kTxtAutoStart));
+    AddIntegrationBox(content, layout, "cb_autostart", kTxtAutoStartAtLogin, TIntegration::AutoStart);
+  }
   layout->addWidget(captions_.HelpLink(content, "hp_systemintegration", "system-integration",
                                        [this] { return settings_.Language(); }));
   const int index = pages_->count() - 1;
   captions_.Add([this, index] { pages_->setTabText(index, TxtQ(kTxtSystemIntegration)); });
   layout->addStretch(1);
+}
+
+void TSettingsWindow::AddIntegrationBox(QWidget* content, QVBoxLayout* layout, const char* name, int32_t text,
+                                        TIntegration integration) {
+  auto* box = captions_.Button<QCheckBox>(content, name, text);
+  // Per-user files only, so the question about administrator rights has no place here.
+  connect(box, &QCheckBox::clicked, this, [this, box, integration](bool on) {
+    if (!integration_.Switch(integration, on))
+      ShowSettingsMessage(this, {kTxtError, kTxtIntegrationNotWritten, true});
+    box->setChecked(integration_.IsOn(integration));
+  });
+  integrationBoxes_.emplace_back(box, integration);
+  layout->addWidget(box);
 }
 
 void TSettingsWindow::BuildLanguagePage() {
@@ -188,7 +213,9 @@ void TSettingsWindow::BuildLanguagePage() {
 void TSettingsWindow::ShowPage(int32_t page) {
   const auto found = std::find(pageIds_.begin(), pageIds_.end(), page);
   pages_->setCurrentIndex(found == pageIds_.end() ? 0 : static_cast<int>(found - pageIds_.begin()));
-  if (associations_ != nullptr) associations_->setEnabled(static_cast<bool>(OnConfigureFileAssociations));
+  // The check box above does the registration; the button only serves a program that sets the hook.
+  if (associations_ != nullptr) associations_->setVisible(static_cast<bool>(OnConfigureFileAssociations));
+  ShowValues();  // the integration files may have changed since
   SetCaptions();
 }
 
@@ -201,6 +228,7 @@ void TSettingsWindow::ShowValues() {
   if (languages_ != nullptr)
     if (QAbstractButton* button = languages_->button(settings_.Language())) button->setChecked(true);
   if (savePage_ != nullptr) savePage_->ShowValues();
+  for (const auto& [box, integration] : integrationBoxes_) box->setChecked(integration_.IsOn(integration));
 }
 
 void TSettingsWindow::SetCaptions() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/frame/ProgramObject.h"
+#include "core/frame/SystemIntegration.h"
 #include "gui/frame/SettingsPageParts.h"
 
 class QButtonGroup;
@@ -35,7 +36,7 @@ class TSettingsWindow final : public QWidget {
 
   // The custom page's column button; nothing happens while unset.
   std::function<void(QWidget* parent)> OnConfigureColumns;
-  // The file-association button of the system-integration page; disabled while unset.
+  // The file-association button of the system-integration page; hidden while unset.
   std::function<void(QWidget* parent)> OnConfigureFileAssociations;
 
  private:
@@ -43,6 +44,8 @@ class TSettingsWindow final : public QWidget {
   void BuildCustomPage(int32_t page);
   void BuildTextFilesPage();
   void BuildSystemIntegrationPage();
+  void AddIntegrationBox(QWidget* content, QVBoxLayout* layout, const char* name, int32_t text,
+                         TIntegration integration);
   void BuildLanguagePage();
   void ShowValues();
 
@@ -55,6 +58,8 @@ class TSettingsWindow final : public QWidget {
   QCheckBox* writeBOM_ = nullptr;
   QButtonGroup* languages_ = nullptr;
   QPushButton* associations_ = nullptr;
+  TSystemIntegration integration_;
+  std::vector<std::pair<QCheckBox*, TIntegration>> integrationBoxes_;
   TSettingsSavePage* savePage_ = nullptr;
 };
 

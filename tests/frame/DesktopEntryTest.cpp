@@ -79,6 +79,9 @@ TEST(DesktopEntryTest, DesktopShortcutGoesToTheUsersDesktopFolderAndIsExecutable
   EXPECT_EQ(info.st_mode & 0777, 0755u);
   EXPECT_NE(ReadFile(path).find("Exec=/usr/bin/kalvora %F\n"), std::string::npos);
   EXPECT_TRUE(Validates(path));
+  EXPECT_TRUE(DesktopShortcutExists(environment));
+  EXPECT_TRUE(RemoveDesktopShortcut(environment));
+  EXPECT_FALSE(DesktopShortcutExists(environment));
 
   EXPECT_EQ(DesktopFolder(TEnvironment({}, "/")), "");
   EXPECT_FALSE(WriteDesktopShortcut(TEnvironment({}, "/"), ProductDesktopEntry("/usr/bin/kalvora")));

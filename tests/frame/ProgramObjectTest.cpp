@@ -30,6 +30,12 @@ TEST(ProgramObjectTest, VersionYearAndBuildNumberComeFromTheBuildDate) {
   }
 }
 
+TEST(ProgramObjectTest, TheBuildDateGivesAVersionAndABuildNumber) {
+  const std::string date = ProgramBuildDate();
+  EXPECT_EQ(BuildNumberOf(date).size(), 6u) << date;
+  EXPECT_EQ(TVexProgObj().ProgCompilationDate(), date);
+}
+
 TEST(ProgramObjectTest, StoredWindowPositionsApplyOnlyWhenTheWindowStaysOnTheScreen) {
   const TScreenSize screen{1920, 1080};
   const TWindowPlacement current{10, 20, 800, 600, false, false};

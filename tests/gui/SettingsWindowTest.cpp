@@ -1,5 +1,6 @@
 // The Settings menu, the settings window and the live language switch, driven as a user would.
 #include <QAction>
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <filesystem>
 
 #include "core/base/Languages.h"
 #include "core/base/TextNumbers.h"
@@ -101,6 +103,63 @@ class SettingsWindowTest : public QObject {
     window.findChild<QAction*>("m_settings_tab0")->trigger();
     QTest::mouseClick(settings->findChild<QPushButton*>("bt2"), Qt::LeftButton);
     QCOMPARE(parent, settings);
+  }
+
+  void SystemIntegrationBoxesWriteTheUsersFilesAndShowWhatIsThere() {
+    TWindowFixture fixture;
+    TMainWindow& window = *fixture.Window;
+    const std::string autostart = fixture.Home / ".config/autostart/kalvora.desktop";
+    WriteFile(autostart, "[Desktop Entry]\n");  // left by an earlier run
+    TSettingsWindow* settings = OpenSettings(window, "m_settings_fileassociations");
+    auto* associations = settings->findChild<QCheckBox*>("cb_fileassociations");
+    auto* shortcut = settings->findChild<QCheckBox*>("cb_desktopshortcut");
+    QVERIFY(associations != nullptr && shortcut != nullptr);
+    QVERIFY(!associations->isChecked());
+    QVERIFY(settings->findChild<QCheckBox*>("cb_autostart")->isChecked());
+    QVERIFY(!settings->findChild<QPushButton*>("bt_fileassociations")->isVisibleTo(settings));
+
+    QTest::mouseClick(associations, Qt::LeftButton);
+    QVERIFY(associations->isChecked());
+    QVERIFY(FileExists(fixture.Home / ".local/share/applications/kalvora.desktop"));
+    QVERIFY(FileExists(fixture.Home / ".local/share/mime/packages/kalvora.xml"));
+    // By key: a second click this soon would count as a double click.
+    QTest::keyClick(settings->findChild<QCheckBox*>("cb_autostart"), Qt::Key_Space);
+    QVERIFY(!FileExists(autostart));
+
+    // A file where the desktop folder belongs: the shortcut cannot be made, the box stays clear.
+    WriteFile(fixture.Home / "Desktop", "");
+    QString message;
+    WhenModal([&](QWidget* box) {
+      message = box->findChild<QLabel*>("qt_msgbox_label")->text();
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+    QTest::keyClick(shortcut, Qt::Key_Space);
+    QCOMPARE(message, TxtQ(kTxtIntegrationNotWritten));
+    QVERIFY(!shortcut->isChecked());
+  }
+
+  void AnUnwritableSettingsFolderGivesAMessageAndTheProgramGoesOn() {
+    TWindowFixture fixture;
+    TMainWindow& window = *fixture.Window;
+    // A file where the settings folder belongs fails as surely as missing rights, even for root.
+    std::filesystem::remove_all(fixture.Home / ".config/Quillmere");
+    WriteFile(fixture.Home / ".config/Quillmere", "");
+    TSettingsWindow* settings = OpenSettings(window, "m_settings_language");
+    QString boxName;
+    QString message;
+    WhenModal([&](QWidget* box) {
+      boxName = box->objectName();
+      message = box->findChild<QLabel*>("qt_msgbox_label")->text();
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+    QTest::mouseClick(settings->findChild<QPushButton*>("bt_savelanguage"), Qt::LeftButton);
+    QTest::qWaitFor([&] { return !message.isEmpty(); }, 5000);
+    QCOMPARE(boxName, QString("msg_settings_error"));
+    QCOMPARE(message, TxtQ(kTxtCouldNotCreate));
+    // Still working: a language switch re-captions the open window.
+    QVERIFY(settings->isVisible());
+    settings->findChild<QRadioButton*>("rb_language_" + QString::number(langNumDE))->click();
+    QCOMPARE(settings->windowTitle(), QString("Einstellungen"));
   }
 
   void ProfilesMenuFollowsSaveAndDeleteAndRefusesBadNames() {
