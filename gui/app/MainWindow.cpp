@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QSystemTrayIcon>
 #include <QTableView>
@@ -140,7 +141,14 @@ QWidget* TMainWindow::BuildActionsPanel() {
   storageHeading_->setObjectName("la_storage");
   layout->addWidget(storageHeading_);
   storage_ = new TSaveSettingsContainerView(controller_.Storage(), panel);
-  layout->addWidget(storage_);
+  // A low window scrolls the storage options instead of squeezing their rows into each other.
+  auto* storageScroll = new QScrollArea(panel);
+  storageScroll->setObjectName("sb_storage");
+  storageScroll->setFrameShape(QFrame::NoFrame);
+  storageScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  storageScroll->setWidgetResizable(true);
+  storageScroll->setWidget(storage_);
+  layout->addWidget(storageScroll);
   convertButton_ = new QPushButton(panel);
   convertButton_->setObjectName("bt_convert");
   convertButton_->setDefault(true);
