@@ -254,7 +254,9 @@ class AddingFilesTest : public QObject {
       }
       dialog->setDirectory(folder);
       dialog->selectFile("\"a.txt\" \"b.txt\"");
-      static_cast<QDialog*>(dialog)->accept();  // as the Open button does
+      // Done as accepted without the dialog's own check that the files exist: that check may
+      // run before the dialog has looked at the folder and then opens a box nobody answers.
+      static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
     });
     fixture.Window->findChild<QAction*>("m_addfiles")->trigger();
     QCOMPARE(Sorted(Names(list)), (TStrArray{"a.txt", "b.txt"}));
