@@ -5,19 +5,13 @@
 #include "core/base/TextNumbers.h"
 #include "core/base/TextTable.h"
 #include "core/common/Folders.h"
+#include "core/common/TextRules.h"
 #include "core/filelist/FileList.h"
 #include "core/search/FileFilterObjects.h"
 
 namespace kalvora {
 
 namespace {
-
-std::string_view Trim(std::string_view text) {
-  const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 std::string Joined(const TStrArray& pieces, std::string_view separator) {
   std::string text;
@@ -119,7 +113,7 @@ std::string FilterChangeQuestion() {
 }
 
 std::string TrimmedExtensionText(std::string_view text) {
-  return std::string(Trim(text));
+  return std::string(TrimControls(text));
 }
 
 TStrArray GeneralExtensionsOf(std::string_view generalText) {

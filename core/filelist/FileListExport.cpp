@@ -7,6 +7,7 @@
 
 #include "core/base/TextNumbers.h"
 #include "core/base/TextTable.h"
+#include "core/common/TextRules.h"
 #include "core/engine/EncodingCatalogue.h"
 #include "core/engine/LineBreaks.h"
 #include "core/engine/TextCodecs.h"
@@ -16,13 +17,6 @@
 namespace kalvora {
 
 namespace {
-
-std::string_view Trim(std::string_view text) {
-  const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 // The file's identity for the guard against lists that import themselves; the path itself when
 // it cannot be resolved.
@@ -48,7 +42,7 @@ std::string FileListText(const TFileListViewItems& items) {
 TStrArray FileListLines(std::string_view text) {
   TStrArray lines;
   for (const std::string& line : SplitTextAtLineBreaks(text)) {
-    const std::string_view trimmed = Trim(line);
+    const std::string_view trimmed = TrimControls(line);
     if (!trimmed.empty()) lines.emplace_back(trimmed);
   }
   return lines;
