@@ -87,11 +87,18 @@ void TConversionRun::DeleteSourceOf(const TConversionJob& job) const {
 
 namespace {
 
-std::optional<int32_t> LoadWith(TTextConverterObj& converter, const TConversionJob& job,
-                                std::string& scratch) try {
+// With testAtSave, the text-file test is left to a save that reads the bytes anyway.
+std::optional<int32_t> LoadWith(TTextConverterObj& converter, const TConversionJob& job, std::string& scratch,
+                                bool testAtSave) try {
+  converter.RefuseBinary = false;
   if (!converter.LoadFromFile(job.Source))
     return converter.LastLoadAccess() == TFileAccess::Missing ? fsSourceNotFound : fsLoadingFailed;
-  if (job.TextFilesOnly && LoadedFileIsBinary(converter, scratch)) return fsNew;
+  if (!job.TextFilesOnly) return std::nullopt;
+  if (testAtSave) {
+    converter.RefuseBinary = true;
+    return std::nullopt;
+  }
+  if (LoadedFileIsBinary(converter, scratch)) return fsNew;
   return std::nullopt;
 } catch (const std::exception&) {
   // The text test decodes the whole file: a huge one may not fit in memory.
@@ -111,7 +118,7 @@ std::optional<int32_t> CheckLossWith(TTextConverterObj& converter, TLossRule onL
 }  // namespace
 
 std::optional<int32_t> TConversionRun::Load(const TConversionJob& job) {
-  return LoadWith(converter_, job, scratch_);
+  return LoadWith(converter_, job, scratch_, false);
 }
 
 std::optional<int32_t> TConversionRun::CheckLoss(TConversionJob& job) {
@@ -120,7 +127,8 @@ std::optional<int32_t> TConversionRun::CheckLoss(TConversionJob& job) {
 
 bool TConversionRun::Read(TTextConverterObj& converter, TLossRule onLoss, TPreparedJob& job,
                           std::string& scratch) {
-  std::optional<int32_t> status = LoadWith(converter, job.Job, scratch);
+  // A loss count reads the whole text before the save; the test goes with it.
+  std::optional<int32_t> status = LoadWith(converter, job.Job, scratch, onLoss != TLossRule::Skip);
   if (!status && onLoss == TLossRule::Skip) status = CheckLossWith(converter, onLoss, job.Job);
   if (status) job.Status = *status;
   return !status;
@@ -128,6 +136,7 @@ bool TConversionRun::Read(TTextConverterObj& converter, TLossRule onLoss, TPrepa
 
 void TConversionRun::Write(TTextConverterObj& converter, TPreparedJob& job) try {
   job.Status = converter.WriteToFile(job.Job.Target, job.File);
+  if (job.Status == stfBinary) job.Status = fsNew;  // not a text file: left out, as the load would
   job.WriteFailed = job.Status == fsSavingFailed;
   job.Written = IsSuccessStatus(job.Status) && job.File.Prepared();
   if (job.Written) {

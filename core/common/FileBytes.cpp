@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <exception>
 #include <mutex>
+#include <utility>
 
 namespace kalvora {
 namespace {
@@ -103,6 +104,7 @@ class TFd {
   TFd(const TFd&) = delete;
   TFd& operator=(const TFd&) = delete;
   [[nodiscard]] int Get() const { return fd_; }
+  int Release() { return std::exchange(fd_, -1); }
 
  private:
   int fd_;
@@ -120,7 +122,10 @@ void TFileBytes::Close() {
     munmap(mapping_, size_);
     mapping_ = nullptr;
     guard_ = -1;
+    close(fd_);
+    fd_ = -1;
   }
+  cutShort_ = false;
   data_ = nullptr;
   size_ = 0;
   access_ = TFileAccess::Missing;
@@ -133,7 +138,7 @@ bool SameFileState(const struct stat& before, const struct stat& after) {
 }
 
 bool TFileBytes::Complete() const {
-  if (access_ != TFileAccess::Ok || Changed()) return false;
+  if (access_ != TFileAccess::Ok || Changed() || cutShort_) return false;
   // Files the system reports without a size (procfs) are read to their end, whatever it says.
   return info_.st_size == 0 || static_cast<size_t>(info_.st_size) == size_;
 }
@@ -153,13 +158,14 @@ TFileAccess TFileBytes::Open(const std::string& path) {
   // A name with a NUL byte cannot exist; passed on, it would name a different file.
   if (path.find('\0') != std::string::npos) return access_ = TFileAccess::Missing;
   // Non-blocking, so a FIFO without a writer cannot hang the open; it is refused below.
-  const TFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  TFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (fd.Get() < 0) {
     return access_ = (errno == ENOENT || errno == ENOTDIR) ? TFileAccess::Missing : TFileAccess::Unreadable;
   }
   struct stat& info = info_;
   if (fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return access_ = TFileAccess::Unreadable;
   if (info.st_size >= kMapThreshold && Map(fd.Get(), static_cast<size_t>(info.st_size))) {
+    fd_ = fd.Release();
     return access_ = TFileAccess::Ok;
   }
   return access_ = Read(fd.Get(), static_cast<size_t>(info.st_size));
@@ -179,6 +185,24 @@ bool TFileBytes::Map(int fd, size_t size) {
   data_ = static_cast<const char*>(mapping);
   size_ = size;
   return true;
+}
+
+std::string_view TFileBytes::Piece(size_t offset, size_t length, std::string& scratch) const {
+  offset = std::min(offset, size_);
+  length = std::min(length, size_ - offset);
+  if (mapping_ == nullptr) return Bytes().substr(offset, length);
+  if (scratch.size() < length) scratch.resize(length);
+  size_t got = 0;
+  while (got < length) {
+    const ssize_t count = pread(fd_, scratch.data() + got, length - got, static_cast<off_t>(offset + got));
+    if (count > 0) {
+      got += static_cast<size_t>(count);
+    } else if (count == 0 || errno != EINTR) {
+      cutShort_ = true;
+      break;
+    }
+  }
+  return {scratch.data(), got};
 }
 
 TFileAccess TFileBytes::Read(int fd, size_t expectedSize) try {

@@ -1,5 +1,7 @@
 // Read-only access to the whole content of a file, read once: large regular files are mapped,
-// small ones read into a buffer that the next Open reuses. Reports by result whether the file was
+// small ones read into a buffer that the next Open reuses. A pass over a large file takes it in
+// pieces copied out with read calls (Piece): on this kind of machine the page faults of touching
+// a mapping cost several times the copy. Reports by result whether the file was
 // missing or unreadable; only regular files are read. A mapped file that shrinks while it is used
 // does not crash the program: the lost bytes read as zeros and Changed() tells.
 // Not thread-safe per object; each thread uses its own.
@@ -35,6 +37,9 @@ class TFileBytes {
   void Close();
 
   [[nodiscard]] std::string_view Bytes() const { return {data_, size_}; }
+  // Bytes().substr(offset, length), copied into scratch (reused) when the file is mapped. Shorter
+  // than asked when the file no longer holds the bytes; then Complete() is false.
+  [[nodiscard]] std::string_view Piece(size_t offset, size_t length, std::string& scratch) const;
   [[nodiscard]] TFileAccess Access() const { return access_; }
   // The file's status when it was opened; valid while Access is Ok.
   [[nodiscard]] const struct stat& Info() const { return info_; }
@@ -43,6 +48,7 @@ class TFileBytes {
   // True when Bytes() is all of the file as it was at Open: a mapped file did not shrink, a read
   // one ended at the size it had.
   [[nodiscard]] bool Complete() const;
+  [[nodiscard]] bool Mapped() const { return mapping_ != nullptr; }
   // Complete, and the file at path is still the one opened, as it was: same file, size and times.
   // Another process that wrote to it, cut it or put another file in its place makes it false.
   [[nodiscard]] bool Unchanged(const std::string& path) const;
@@ -50,8 +56,10 @@ class TFileBytes {
  private:
   const char* data_ = nullptr;
   size_t size_ = 0;
-  void* mapping_ = nullptr;  // non-null while the content is mapped
-  std::string buffer_;       // small files; its capacity is reused by the next Open
+  void* mapping_ = nullptr;        // non-null while the content is mapped
+  int fd_ = -1;                    // open while mapped, for Piece
+  mutable bool cutShort_ = false;  // Piece found fewer bytes than the mapping has
+  std::string buffer_;             // small files; its capacity is reused by the next Open
   TFileAccess access_ = TFileAccess::Missing;
   struct stat info_ {};
   int guard_ = -1;  // slot of the mapping in the table of the SIGBUS handler

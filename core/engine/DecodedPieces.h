@@ -3,10 +3,12 @@
 // more than a piece of decoded text is alive at once however large the file is.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace kalvora {
 
@@ -33,23 +35,37 @@ void DetectInPiece(uint32_t& found, std::string_view piece);
 
 // Calls take(piece) with the decoded bytes (without signature) in consecutive pieces that end after
 // a line break (the last at the end) until take returns false; false then. buffer is reused.
-template <typename TTake>
-bool ForEachDecodedPieceOf(std::string_view bytes, uint32_t codePage, std::string& buffer, TTake&& take) {
+// fetch(at, length) gives the source bytes [at, at + length) of the size bytes; fewer only when the
+// source lost them, which ends the pieces early.
+template <typename TFetch, typename TTake>
+bool ForEachDecodedPieceFrom(size_t size, uint32_t codePage, std::string& buffer, TFetch&& fetch,
+                             TTake&& take) {
   buffer.clear();
   size_t at = 0;
   do {
-    const size_t end = SourcePieceEnd(bytes, at, codePage);
+    // One byte more than a piece, so that SourcePieceEnd sees whether more follows.
+    const size_t wanted = std::min(size - at, kDecodePieceBytes + 1);
+    const std::string_view window = fetch(at, wanted);
+    if (window.size() < wanted) return true;
+    const size_t end = SourcePieceEnd(window, 0, codePage);
     const size_t kept = buffer.size();
-    DecodePiece(bytes.substr(at, end - at), codePage, buffer, kept);
-    at = end;
-    const bool last = at == bytes.size();
+    DecodePiece(window.substr(0, end), codePage, buffer, kept);
+    at += end;
+    const bool last = at == size;
     // What is kept holds no line break but a final CR, so the search starts there.
     const size_t cut = last ? buffer.size() : LastLineEnd(buffer, kept > 0 ? kept - 1 : 0);
     if (cut == 0 && !last) continue;
     if (!take(std::string_view(buffer).substr(0, cut))) return false;
     buffer.erase(0, cut);
-  } while (at < bytes.size());
+  } while (at < size);
   return true;
+}
+
+template <typename TTake>
+bool ForEachDecodedPieceOf(std::string_view bytes, uint32_t codePage, std::string& buffer, TTake&& take) {
+  return ForEachDecodedPieceFrom(
+      bytes.size(), codePage, buffer, [bytes](size_t at, size_t length) { return bytes.substr(at, length); },
+      std::forward<TTake>(take));
 }
 
 }  // namespace kalvora

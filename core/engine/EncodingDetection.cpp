@@ -6,6 +6,7 @@
 
 #include "core/engine/ByteScan.h"
 #include "core/engine/EncodingCatalogue.h"
+#include "core/engine/TextClassifier.h"
 
 namespace kalvora {
 namespace {
@@ -44,72 +45,17 @@ uint32_t SignatureOf(std::string_view bytes) {
   return 0;
 }
 
-// A byte of 0x80 or above must begin a sequence by pattern (C0-DF plus one continuation byte
-// 80-BF, E0-EF plus two, F0-F7 plus three). Scanning lead by lead is the same as asking, for
-// every byte, whether a lead one, two or three places back requires it to be a continuation
-// byte, and whether it is one: Step answers that for the 16 bytes at p, reading the 3 before.
-class TUtf8PatternCheck {
- public:
-  void Step(const char* p) {
-    const TBytes16 cur = Load(p);
-    const TBytes16 required = SaturatingSub(Load(p - 1), 0xBF) | SaturatingSub(Load(p - 2), 0xDF) |
-                              SaturatingSub(Load(p - 3), 0xEF);
-    // Wrong where "not required" and "continuation" agree.
-    errors_ |= reinterpret_cast<TBytes16>(Eq(required, 0) == Continuations(cur));
-    tooHigh_ |= SaturatingSub(cur, 0xF7);
-    high_ |= cur;
-  }
-  // Steps over the bytes [from, end) (at most 16) as if zeros followed them, so a lead cut off
-  // by the end shows as a missing continuation byte.
-  void StepToEnd(const char* begin, const char* from, const char* end) {
-    char padded[3 + 2 * kLanes] = {};
-    const size_t before = std::min<size_t>(static_cast<size_t>(from - begin), 3);
-    std::memcpy(padded + 3 - before, from - before, before + static_cast<size_t>(end - from));
-    Step(padded + 3);
-    Step(padded + 3 + kLanes);
-  }
-  [[nodiscard]] bool Failed() const { return Bits(errors_) != 0 || Bits(Eq(tooHigh_, 0)) != 0xFFFF; }
-  [[nodiscard]] bool SawHighByte() const { return Bits(high_) != 0; }
-
- private:
-  TBytes16 errors_{};
-  TBytes16 tooHigh_{};
-  TBytes16 high_{};
-};
-
 uint32_t ClassifyWithoutSignature(std::string_view bytes) {
-  const char* p = bytes.data();
-  const char* end = p + bytes.size();
-  TUtf8PatternCheck check;
-  if (bytes.size() <= kLanes) {
-    check.StepToEnd(p, p, end);
-  } else {
-    // The first step has no 3 bytes before it in memory; zeros stand in for them.
-    char first[3 + kLanes] = {};
-    std::memcpy(first + 3, p, kLanes);
-    check.Step(first + 3);
-    const char* q = p + kLanes;
-    bool lastHigh = true;
-    for (; q + 4 * kLanes <= end; q += 4 * kLanes) {
-      Prefetch(q);
-      if (Bits(Load(q) | Load(q + kLanes) | Load(q + 2 * kLanes) | Load(q + 3 * kLanes)) == 0) {
-        // ASCII: only the first lanes can be continuation bytes required by a lead before.
-        if (lastHigh) check.Step(q);
-        lastHigh = false;
-        continue;
-      }
-      lastHigh = true;
-      for (size_t k = 0; k < 4; ++k) check.Step(q + k * kLanes);
-      if (check.Failed()) return cpANSI;
-    }
-    for (; q + kLanes <= end; q += kLanes) check.Step(q);
-    check.StepToEnd(p, q, end);
-  }
-  if (check.Failed()) return cpANSI;
-  return check.SawHighByte() ? cpUTF8 : cpASCII;
+  TTextClassifier classifier;
+  classifier.Feed(bytes);
+  return classifier.Finish();
 }
 
 }  // namespace
+
+bool HasSignature(std::string_view bytes) {
+  return bytes.size() > 1 && SignatureOf(bytes) != 0;
+}
 
 uint32_t DetectCodePageOfBytes(std::string_view bytes, bool mark) {
   if (bytes.size() <= 1) return cpASCII;

@@ -21,6 +21,8 @@ struct TCodePageAndBOM {
 // came from a signature has cpSignatureMark added.
 uint32_t DetectCodePageOfBytes(std::string_view bytes, bool mark);
 TCodePageAndBOM DetectCodePageAndBOMOfBytes(std::string_view bytes);
+// A signature decides the bytes' detection (then it costs nothing); without one every byte counts.
+bool HasSignature(std::string_view bytes);
 
 // A missing file, and one that cannot be read, give 0 (ASCII) without BOM; the overloads with
 // access tell the two apart for callers that must report "Loading Failed".

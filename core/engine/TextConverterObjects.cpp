@@ -27,6 +27,8 @@ constexpr size_t kAlwaysKeptCapacity = size_t{64} << 20;
 constexpr size_t kPieceBytes = size_t{256} << 10;
 // The most one write call takes, so that a stop request is seen between them.
 constexpr size_t kWriteStepBytes = size_t{8} << 20;
+// What WriteText returns when a pass that detects on the way finds its assumption wrong.
+constexpr int32_t kAssumptionWrong = -100;
 
 bool IsAscii(std::string_view text) {
   const auto* p = reinterpret_cast<const uint8_t*>(text.data());
@@ -120,22 +122,58 @@ bool TTextConverterObj::LoadFromFile(const std::string& path) {
 
   const std::string_view bytes = next.Bytes();
   ReleaseOversizedBuffers(bytes.size());
-  const TCodePageAndBOM detected = DetectCodePageAndBOMOfBytes(bytes);
-  detectedCodePage_ = detected.CodePage;
-  detectedBOM_ = detected.HasBOM;
-  Decode(bytes, SourceCodePage());
-  lineBreakPending_ = decodePending_;
-  if (!lineBreakPending_) detectedLineBreak_ = DetectLineBreak(originalText_);
-  text_ = originalText_;
-  pending_.Active = false;
-  textLineBreak_ = detectedLineBreak_;
-  lineBreaksConverted_ = false;
-  lines_.clear();
-  representation_ = trWholeText;
+  // Without a signature every byte counts: a conversion classifies them as it goes, anything else
+  // that needs the answer asks for it.
+  classificationPending_ = bytes.size() > 1 && !HasSignature(bytes);
+  if (classificationPending_) {
+    detectedCodePage_ = cpUTF8;
+    detectedBOM_ = false;
+  } else {
+    const TCodePageAndBOM detected = DetectCodePageAndBOMOfBytes(bytes);
+    detectedCodePage_ = detected.CodePage;
+    detectedBOM_ = detected.HasBOM;
+  }
+  Decode(bytes, CodePageRead == cpAutoDetect ? detectedCodePage_ : CodePageRead);
+  ResetText();
   return true;
 }
 
-void TTextConverterObj::Decode(std::string_view bytes, uint32_t codePage) {
+void TTextConverterObj::ResetText() {
+  lineBreakPending_ = true;
+  text_ = originalText_;
+  pending_.Active = false;
+  lineBreaksConverted_ = false;
+  lines_.clear();
+  representation_ = trWholeText;
+}
+
+void TTextConverterObj::SettleDetection() const {
+  if (!classificationPending_ || onTheWay_.Active) return;
+  classificationPending_ = false;
+  const std::string_view bytes = SourceBytes();
+  detectedCodePage_ = DetectCodePageOfBytes(bytes, false);
+  if (CodePageRead == cpAutoDetect) {
+    Decode(bytes, detectedCodePage_);
+    text_ = originalText_;
+  }
+}
+
+void TTextConverterObj::SettleText() const {
+  if (CodePageRead == cpAutoDetect) SettleDetection();
+}
+
+uint32_t TTextConverterObj::DetectedCodePage() const {
+  SettleDetection();
+  return detectedCodePage_;
+}
+
+uint32_t TTextConverterObj::SourceCodePage() const {
+  if (CodePageRead != cpAutoDetect) return CodePageRead;
+  SettleDetection();
+  return detectedCodePage_;
+}
+
+void TTextConverterObj::Decode(std::string_view bytes, uint32_t codePage) const {
   textKnownAscii_ = false;
   cutOffUnit_ = false;
   decodePending_ = false;
@@ -173,6 +211,7 @@ void TTextConverterObj::Decode(std::string_view bytes, uint32_t codePage) {
 }
 
 void TTextConverterObj::Materialise() const {
+  SettleText();
   if (!decodePending_) return;
   DecodeBytes(undecoded_, undecodedCodePage_, decoded_);
   originalText_ = decoded_;
@@ -182,12 +221,39 @@ void TTextConverterObj::Materialise() const {
 
 template <typename TTake>
 bool TTextConverterObj::ForEachDecodedPiece(TTake&& take) const {
-  return ForEachDecodedPieceOf(WithoutSignature(undecoded_, undecodedCodePage_), undecodedCodePage_,
-                               decodedPiece_, std::forward<TTake>(take));
+  const std::string_view bytes = WithoutSignature(undecoded_, undecodedCodePage_);
+  const TFileBytes& source = sources_[current_];
+  const size_t offset = static_cast<size_t>(bytes.data() - source.Bytes().data());
+  return ForEachDecodedPieceFrom(
+      bytes.size(), undecodedCodePage_, decodedPiece_,
+      [&](size_t at, size_t length) { return source.Piece(offset + at, length, sourcePiece_); },
+      std::forward<TTake>(take));
+}
+
+std::string_view TTextConverterObj::TextPiece(size_t at) const {
+  const TFileBytes& source = sources_[current_];
+  const std::string_view whole = source.Bytes();
+  // Only the loaded text can lie in the source; a converted one is in a buffer of its own.
+  if (!source.Mapped() || text_.data() < whole.data() || text_.data() >= whole.data() + whole.size()) {
+    const size_t end = PieceEnd(text_, at);
+    return text_.substr(at, end - at);
+  }
+  const size_t offset = static_cast<size_t>(text_.data() - whole.data()) + at;
+  const size_t rest = text_.size() - at;
+  // One byte more than a piece, so that a CR at its end sees whether LF follows.
+  std::string_view window = source.Piece(offset, std::min(rest, kPieceBytes + 1), sourcePiece_);
+  size_t end = PieceEnd(window, 0);
+  if (end == window.size() && end < rest) {
+    // No line end in reach: the piece is the rest of the text.
+    window = source.Piece(offset, rest, sourcePiece_);
+    end = window.size();
+  }
+  return window.substr(0, end);
 }
 
 void TTextConverterObj::SettleLineBreak() const {
   if (!lineBreakPending_) return;
+  SettleText();
   uint32_t found = lbNone;
   if (decodePending_) {
     ForEachDecodedPiece([&found](std::string_view piece) {
@@ -219,6 +285,7 @@ void TTextConverterObj::ReleaseOversizedBuffers(size_t sourceSize) {
   ReleaseIfOversized(piece_, sourceSize);
   ReleaseIfOversized(encoded_, sourceSize);
   ReleaseIfOversized(decodedPiece_, sourceSize);
+  ReleaseIfOversized(sourcePiece_, sourceSize);
 }
 
 std::string& TTextConverterObj::FreeTextBuffer() const {
@@ -299,6 +366,10 @@ TSaveResult TTextConverterObj::ForEachTargetPiece(uint32_t codePage, bool writeB
     bool first = true;
     uint32_t found = lbNone;
     ForEachDecodedPiece([&](std::string_view piece) {
+      if (!CheckPiece(0, piece)) {
+        result = TSaveResult::WriteFailed;
+        return false;
+      }
       if (lineBreakPending_) DetectInPiece(found, piece);
       result = put(TargetPiece(piece, codePage, writeBOM && first, encode, changed));
       first = false;
@@ -313,13 +384,15 @@ TSaveResult TTextConverterObj::ForEachTargetPiece(uint32_t codePage, bool writeB
   }
   size_t at = 0;
   do {
-    const size_t end = PieceEnd(text_, at);
-    if (const TSaveResult result =
-            put(TargetPiece(text_.substr(at, end - at), codePage, writeBOM && at == 0, encode, changed));
+    const std::string_view piece = TextPiece(at);
+    // A source that lost bytes ends the pieces; the save sees it changed.
+    if (piece.empty() && !text_.empty()) return TSaveResult::Ok;
+    if (!CheckPiece(at, piece)) return TSaveResult::WriteFailed;
+    if (const TSaveResult result = put(TargetPiece(piece, codePage, writeBOM && at == 0, encode, changed));
         result != TSaveResult::Ok) {
       return result;
     }
-    at = end;
+    at += piece.size();
   } while (at < text_.size());
   return TSaveResult::Ok;
 }
@@ -340,10 +413,10 @@ std::string_view TTextConverterObj::TargetPiece(std::string_view piece, uint32_t
 }
 
 TSaveResult TTextConverterObj::WriteOut(TSafeSaveFile& file, std::string_view bytes) {
-  const std::string_view source = SourceBytes();
   if (sameAsSource_) {
-    sameAsSource_ =
-        written_ + bytes.size() <= source.size() && SameBytes(bytes, source.substr(written_, bytes.size()));
+    const TFileBytes& source = sources_[current_];
+    sameAsSource_ = written_ + bytes.size() <= source.Bytes().size() &&
+                    SameBytes(bytes, source.Piece(written_, bytes.size(), comparedPiece_));
   }
   written_ += bytes.size();
   // A text written as it is comes whole: it goes in steps too, so that Stop is seen in time.
@@ -376,7 +449,9 @@ int32_t TTextConverterObj::SaveToFile(const std::string& path) {
 }
 
 uint32_t TTextConverterObj::WriteCodePage() const {
-  return CodePageWrite == cpKeep ? detectedCodePage_ : CodePageWrite;
+  if (CodePageWrite != cpKeep) return CodePageWrite;
+  SettleDetection();
+  return detectedCodePage_;
 }
 
 bool TTextConverterObj::WrittenAsItIs(uint32_t codePage) const {
@@ -387,6 +462,7 @@ bool TTextConverterObj::WrittenAsItIs(uint32_t codePage) const {
 }
 
 uint64_t TTextConverterObj::CountLostCharacters() {
+  SettleText();
   lost_ = 0;
   if (cutOffUnit_ || !ApplyActions()) return 0;
   SetRepresentation(trWholeText);
@@ -402,7 +478,99 @@ uint64_t TTextConverterObj::CountLostCharacters() {
   return lost_;
 }
 
+bool TTextConverterObj::DetectsWhileWriting() const {
+  // Untouched since the load: under auto detect nothing but a save may use the text before the
+  // classification is settled.
+  return classificationPending_ && CodePageRead == cpAutoDetect && !SaveOnlyIfChanged;
+}
+
 int32_t TTextConverterObj::WriteToFile(const std::string& path, TSafeSaveFile& file) {
+  int32_t result = DetectsWhileWriting() ? WriteDetectingOnTheWay(path, file) : kAssumptionWrong;
+  if (result == kAssumptionWrong) {
+    SettleText();
+    // Without pieces to test on the way (a source cut inside a unit fails before them, an
+    // unchanged text may not be written at all), the whole source is tested first.
+    const bool binary = RefuseBinary && (cutOffUnit_ || SaveOnlyIfChanged) &&
+                        IsBinaryContent(SourceBytes(), SourceCodePage(), encoded_);
+    result = binary ? stfBinary : WriteText(path, file);
+  }
+  if (result == stfBinary) {
+    // A file that is not converted leaves the text as loaded, and loses nothing.
+    ResetText();
+    lost_ = 0;
+  }
+  return result;
+}
+
+int32_t TTextConverterObj::WriteDetectingOnTheWay(const std::string& path, TSafeSaveFile& file) {
+  onTheWay_ = {};
+  onTheWay_.Active = true;
+  // The first piece is checked before anything is prepared: most binary files and most files that
+  // are not UTF-8 show it there, before a target folder is made for them.
+  binaryFound_ = false;
+  if (!CheckPiece(0, TextPiece(0))) {
+    onTheWay_.Active = false;
+    return binaryFound_ ? stfBinary : kAssumptionWrong;
+  }
+  onTheWay_.LineBreakGuess = onTheWay_.LineBreakFound;
+  detectedLineBreak_ = onTheWay_.LineBreakGuess;
+  textLineBreak_ = onTheWay_.LineBreakGuess;
+  lineBreakPending_ = false;
+  int32_t result = WriteText(path, file);
+  onTheWay_.Active = false;
+  if (onTheWay_.Wrong) result = kAssumptionWrong;
+  // Whatever stopped the pass, the next save starts from the loaded text again.
+  if (classificationPending_) ResetText();
+  return result;
+}
+
+bool TTextConverterObj::CheckPiece(size_t offset, std::string_view piece) {
+  // The text has the source's control characters, decoded or not, line breaks converted or not.
+  if (RefuseBinary && IsBinaryText(piece)) {
+    binaryFound_ = true;
+    return false;
+  }
+  return !onTheWay_.Active || CheckOnTheWay(offset, piece);
+}
+
+bool TTextConverterObj::FirstPieceIsBinary() {
+  if (!decodePending_) return IsBinaryText(TextPiece(0));
+  bool binary = false;
+  ForEachDecodedPiece([&binary](std::string_view piece) {
+    binary = IsBinaryText(piece);
+    return false;
+  });
+  return binary;
+}
+
+bool TTextConverterObj::CheckOnTheWay(size_t offset, std::string_view piece) {
+  if (offset + piece.size() <= onTheWay_.CheckedEnd) return true;
+  onTheWay_.CheckedEnd = offset + piece.size();
+  onTheWay_.Classifier.Feed(piece);
+  DetectInPiece(onTheWay_.LineBreakFound, piece);
+  // Converting from another type than the whole text has would give other bytes.
+  onTheWay_.Wrong =
+      onTheWay_.Classifier.Failed() || (LineBreakWrite != lbKeep && onTheWay_.CheckedEnd > piece.size() &&
+                                        onTheWay_.LineBreakFound != onTheWay_.LineBreakGuess);
+  return !onTheWay_.Wrong;
+}
+
+bool TTextConverterObj::AssumptionsHeld() {
+  const uint32_t found = onTheWay_.Classifier.Finish();
+  if (found == cpANSI) return false;
+  // An ASCII text kept in its encoding gets neither the byte order mark nor the characters of
+  // a non-ASCII line break ("?" instead) that UTF-8 would get.
+  if (found == cpASCII && CodePageWrite == cpKeep &&
+      (CodePageWriteBOM == 0 || CodePageWriteBOM == 1 || !IsAscii(GetLineBreakChars(LineBreakWrite))))
+    return false;
+  classificationPending_ = false;
+  detectedCodePage_ = found;
+  detectedLineBreak_ = onTheWay_.LineBreakFound;
+  if (LineBreakWrite == lbKeep) textLineBreak_ = detectedLineBreak_;
+  return true;
+}
+
+int32_t TTextConverterObj::WriteText(const std::string& path, TSafeSaveFile& file) {
   lost_ = 0;
   // Decoding would drop the incomplete last unit without a trace.
   if (cutOffUnit_) return stfProcessingFailed;
@@ -423,9 +591,14 @@ int32_t TTextConverterObj::WriteToFile(const std::string& path, TSafeSaveFile& f
       (decodePending_ || (text_.data() == originalText_.data() && text_.size() == originalText_.size())) &&
       (forced || !SaveOnlyIfChanged) &&
       !(utf7 && GetLineBreakChars(pending_.Write).find_first_not_of("\r\n") != std::string_view::npos);
+  // A pass that detects on the way reads the source itself, piece by piece.
+  if (onTheWay_.Active && pending_.Active && !convertInPieces) return kAssumptionWrong;
   if (!convertInPieces) BuildPendingText();
   bool changed = !convertInPieces && !SameBytes(text_, originalText_);
   if (SaveOnlyIfChanged && !forced && !changed) return stfUnchanged;
+  // A binary file shows it in its first piece most often: then no target folder is made for it.
+  binaryFound_ = false;
+  if (RefuseBinary && FirstPieceIsBinary()) return stfBinary;
 
   written_ = 0;
   sameAsSource_ = true;
@@ -434,13 +607,15 @@ int32_t TTextConverterObj::WriteToFile(const std::string& path, TSafeSaveFile& f
   if (result == TSaveResult::Ok && kind == TCodecKind::UTF8 && (writeBOM || codePage == cpUTF8BOM))
     result = WriteOut(file, kUTF8Mark);
   if (result == TSaveResult::Ok) {
-    result = convertInPieces || !asItIs || decodePending_
+    result = convertInPieces || !asItIs || decodePending_ || onTheWay_.Active || RefuseBinary
                  ? ForEachTargetPiece(codePage, writeBOM, !asItIs, changed,
                                       [&](std::string_view bytes) { return WriteOut(file, bytes); })
                  : WriteOut(file, text_);
   }
   if (result != TSaveResult::Ok) {
     file.Abort();
+    if (binaryFound_) return stfBinary;
+    if (onTheWay_.Wrong) return kAssumptionWrong;
     return stopped_ ? stfStopped : stfSavingFailed;
   }
   // The bytes read must be what the source held from start to end (a mapped file that shrank
@@ -450,6 +625,11 @@ int32_t TTextConverterObj::WriteToFile(const std::string& path, TSafeSaveFile& f
   if (!source.Complete()) {
     file.Abort();
     return stfSourceChanged;
+  }
+  if (onTheWay_.Active && !AssumptionsHeld()) {
+    file.Abort();
+    onTheWay_.Wrong = true;
+    return kAssumptionWrong;
   }
   file.GuardSource(sourcePath_, source.Info());
   if (!sameAsSource_ || written_ != SourceBytes().size()) return stfChanged;

@@ -664,6 +664,75 @@ TEST(TextConverterObj, DecodesInPiecesWhatTheWholeSourceGives) {
   }
 }
 
+// A source without signature is classified while it is converted, assuming UTF-8 and the first
+// piece's line-break type; whatever a later piece shows, the file, the status and what the
+// converter reports afterwards must be those of detecting first.
+TEST(TextConverterObj, DetectingWhileConvertingGivesWhatDetectingFirstGives) {
+  ASSERT_TRUE(kAnsiIs1252);
+  constexpr size_t kBeyondFirstPiece = size_t{1200} << 10;  // mapped, read in pieces
+  auto lines = [](const char* line, size_t bytes) {
+    std::string text;
+    while (text.size() < bytes) text += line;
+    return text;
+  };
+  const struct {
+    const char* what;
+    std::string source;
+  } sources[] = {
+      {"ASCII, CR LF", lines("ascii line\r\n", kBeyondFirstPiece)},
+      {"ASCII, then UTF-8 late", lines("ascii\n", kBeyondFirstPiece) + "caf\xC3\xA9\n"},
+      {"UTF-8, then a byte UTF-8 cannot have", lines("caf\xC3\xA9\n", kBeyondFirstPiece) + "\xE9t\xE9\n"},
+      {"not UTF-8 at once", "\xE9t\xE9\n" + lines("plain\n", kBeyondFirstPiece)},
+      {"LF, then one CR LF late", lines("lf line\n", kBeyondFirstPiece) + "crlf\r\n"},
+      {"no line break in the first piece", std::string(kBeyondFirstPiece, 'x') + "\nend\n"},
+      {"control character late", lines("text\r\n", kBeyondFirstPiece) + "\x01\r\n"},
+      {"control character at once", "\x01" + lines("text\r\n", kBeyondFirstPiece)},
+      {"UTF-8 cut inside its last character", lines("ok\n", kBeyondFirstPiece) + "\xE2\x82"},
+      {"two bytes", "a\n"},
+  };
+  const TOptions options[] = {
+      {},
+      {.lbWrite = lbLF},
+      {.lbWrite = lbCRLF},
+      {.lbWrite = lbNEL},
+      {.bom = 1},
+      {.cpWrite = cpWin1252, .lbWrite = lbCRLF},
+      {.cpWrite = cpUTF16LE},
+      {.cpWrite = cpUTF8, .bom = 2, .lbWrite = lbLS},
+  };
+  TempDir dir;
+  TTextConverterObj onTheWay;
+  TTextConverterObj detectingFirst;
+  for (const auto& [what, source] : sources) {
+    WriteFile(dir / "in", source);
+    for (size_t o = 0; o < std::size(options); ++o) {
+      for (const bool refuseBinary : {false, true}) {
+        const std::string row =
+            std::string(what) + ", options " + std::to_string(o) + (refuseBinary ? ", text files only" : "");
+        Apply(options[o], onTheWay);
+        Apply(options[o], detectingFirst);
+        onTheWay.RefuseBinary = detectingFirst.RefuseBinary = refuseBinary;
+        ASSERT_TRUE(detectingFirst.LoadFromFile(dir / "in"));
+        const uint32_t detected = detectingFirst.DetectedCodePage();
+        EXPECT_FALSE(detectingFirst.DetectsWhileWriting()) << row;
+        std::filesystem::remove(dir / "expected");
+        const int32_t expectedResult = detectingFirst.SaveToFile(dir / "expected");
+        ASSERT_TRUE(onTheWay.LoadFromFile(dir / "in"));
+        EXPECT_TRUE(onTheWay.DetectsWhileWriting()) << row;
+        std::filesystem::remove(dir / "out");
+        EXPECT_EQ(onTheWay.SaveToFile(dir / "out"), expectedResult) << row;
+        EXPECT_EQ(FileExists(dir / "out"), FileExists(dir / "expected")) << row;
+        if (FileExists(dir / "expected"))
+          EXPECT_TRUE(ReadFile(dir / "out") == ReadFile(dir / "expected")) << row;
+        EXPECT_EQ(onTheWay.DetectedCodePage(), detected) << row;
+        EXPECT_EQ(onTheWay.DetectedLineBreak(), detectingFirst.DetectedLineBreak()) << row;
+        EXPECT_EQ(onTheWay.LostCharacters(), detectingFirst.LostCharacters()) << row;
+        EXPECT_TRUE(onTheWay.Text() == detectingFirst.Text()) << row;
+      }
+    }
+  }
+}
+
 TEST(TextConverterObj, LargeFileConvertedInPlace) {
   TempDir dir;
   std::string crlf, lf;

@@ -1,0 +1,93 @@
+#include "core/engine/TextClassifier.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/engine/EncodingCatalogue.h"
+
+namespace kalvora {
+
+using namespace bytescan;
+
+void TTextClassifier::Step(const char* p) {
+  const TBytes16 cur = Load(p);
+  const TBytes16 required =
+      SaturatingSub(Load(p - 1), 0xBF) | SaturatingSub(Load(p - 2), 0xDF) | SaturatingSub(Load(p - 3), 0xEF);
+  // Wrong where "not required" and "continuation" agree.
+  errors_ |= reinterpret_cast<TBytes16>(Eq(required, 0) == Continuations(cur));
+  tooHigh_ |= SaturatingSub(cur, 0xF7);
+  high_ |= cur;
+}
+
+void TTextClassifier::UpdateFailed() {
+  failed_ = Bits(errors_) != 0 || Bits(Eq(tooHigh_, 0)) != 0xFFFF;
+}
+
+// Every whole 16 bytes from p on, p having 3 readable bytes before it.
+void TTextClassifier::StepAll(const char* p, const char* end) {
+  bool lastHigh = true;
+  for (; p + 4 * kLanes <= end; p += 4 * kLanes) {
+    Prefetch(p);
+    if (Bits(Load(p) | Load(p + kLanes) | Load(p + 2 * kLanes) | Load(p + 3 * kLanes)) == 0) {
+      // ASCII: only the first lanes can be continuation bytes required by a lead before.
+      if (lastHigh) Step(p);
+      lastHigh = false;
+      continue;
+    }
+    lastHigh = true;
+    for (size_t k = 0; k < 4; ++k) Step(p + k * kLanes);
+    UpdateFailed();
+    if (failed_) return;
+  }
+  for (; p + kLanes <= end; p += kLanes) Step(p);
+  UpdateFailed();
+}
+
+void TTextClassifier::Feed(std::string_view piece) {
+  if (failed_) return;
+  const char* p = piece.data();
+  const char* const end = p + piece.size();
+  // The held bytes first, completed to 16 from this piece.
+  if (heldCount_ > 0 || piece.size() < kLanes) {
+    const size_t taken = std::min(kLanes - heldCount_, piece.size());
+    std::memcpy(held_ + kHistory + heldCount_, p, taken);
+    heldCount_ += taken;
+    p += taken;
+    if (heldCount_ < kLanes) return;
+    Step(held_ + kHistory);
+    std::memmove(held_, held_ + kLanes, kHistory);
+    heldCount_ = 0;
+    if (end - p < static_cast<ptrdiff_t>(kLanes)) {
+      std::memcpy(held_ + kHistory, p, static_cast<size_t>(end - p));
+      heldCount_ = static_cast<size_t>(end - p);
+      return;
+    }
+  }
+  // The first 16 bytes read the 3 before them from the history.
+  char first[kHistory + kLanes];
+  std::memcpy(first, held_, kHistory);
+  std::memcpy(first + kHistory, p, kLanes);
+  Step(first + kHistory);
+  p += kLanes;
+  const char* const whole = p + (end - p) / kLanes * kLanes;
+  StepAll(p, whole);
+  std::memcpy(held_, whole - kHistory, kHistory);
+  heldCount_ = static_cast<size_t>(end - whole);
+  std::memcpy(held_ + kHistory, whole, heldCount_);
+}
+
+uint32_t TTextClassifier::Finish() {
+  if (!failed_) {
+    // The held bytes as if zeros followed them, so a lead cut off by the end shows as a missing
+    // continuation byte.
+    std::memset(held_ + kHistory + heldCount_, 0, sizeof(held_) - kHistory - heldCount_);
+    Step(held_ + kHistory);
+    Step(held_ + kHistory + kLanes);
+    heldCount_ = 0;
+    UpdateFailed();
+  }
+  if (failed_) return cpANSI;
+  return Bits(high_) != 0 ? cpUTF8 : cpASCII;
+}
+
+}  // namespace kalvora
