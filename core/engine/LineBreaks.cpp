@@ -6,6 +6,7 @@
 
 #include "core/common/TextRules.h"
 #include "core/engine/ByteScan.h"
+#include "core/engine/UtfVectorSteps.h"
 
 namespace kalvora {
 namespace {
@@ -155,6 +156,32 @@ bool Contains(std::string_view text, std::string_view chars) {
 // no branch per byte or per length, only one per match. The output needs kSlack bytes of room
 // behind the result; the room is the string's size (its old content is overwritten, never read),
 // grown a step ahead of the input so that pages never written are never touched.
+#if defined(KALVORA_VECTOR_STEPS)
+// Replaces every pair of bytes (first, second) by the byte written, 64 bytes a step, while more
+// than 64 bytes are left; returns where it stopped, o advanced. Pairs never overlap (no line break
+// ends with its first byte), so each one found is replaced whole: its first byte becomes the one
+// written and its second is left out, also when that one opens the next step.
+KALVORA_TARGET_AVX512 const char* ReplacePairsAvx512(const char* p, const char* end, const uint8_t* pair,
+                                                     uint8_t written, char*& o) {
+  const __m512i first = _mm512_set1_epi8(static_cast<char>(pair[0]));
+  const __m512i second = _mm512_set1_epi8(static_cast<char>(pair[1]));
+  const __m512i replacement = _mm512_set1_epi8(static_cast<char>(written));
+  uint64_t carried = 0;  // the second byte of a pair that started in the last byte of the step before
+  while (end - p > 64) {
+    const __m512i bytes = _mm512_loadu_si512(p);
+    const uint64_t pairs =
+        _mm512_cmpeq_epi8_mask(bytes, first) & _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(p + 1), second);
+    const uint64_t dropped = (pairs << 1) | carried;
+    carried = pairs >> 63;
+    _mm512_storeu_si512(
+        o, _mm512_maskz_compress_epi8(~dropped, _mm512_mask_mov_epi8(bytes, pairs, replacement)));
+    o += 64 - std::popcount(dropped);
+    p += 64;
+  }
+  return p + carried;
+}
+#endif
+
 template <size_t kReadSize>
 class TReplacer {
  public:
@@ -169,6 +196,12 @@ class TReplacer {
     o_ = base_;
     const char* p = text.data();
     const char* const end = p + text.size();
+#if defined(KALVORA_VECTOR_STEPS)
+    if (kReadSize == 2 && writeSize_ == 1 && codec::VectorLevel() == codec::TVectorLevel::Avx512) {
+      EnsureRoom(text.size());
+      p = ReplacePairsAvx512(p, end, read_, static_cast<uint8_t>(write_[0]), o_);
+    }
+#endif
     const char* roomFor = p;
     // Steps start at least two steps before the end, so that every load stays inside the text.
     while (end - p >= static_cast<ptrdiff_t>(2 * kStep)) {

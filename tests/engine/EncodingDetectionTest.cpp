@@ -5,6 +5,7 @@
 
 #include "core/engine/EncodingCatalogue.h"
 #include "core/engine/EncodingDetection.h"
+#include "core/engine/TextClassifier.h"
 #include "tests/engine/RandomPieces.h"
 #include "tests/support/RunAsNobody.h"
 #include "tests/support/TempDir.h"
@@ -138,6 +139,14 @@ TEST(EncodingDetection, ScanAgreesWithLeadByLeadReferenceAtEveryPosition) {
     const std::vector<std::string_view> chosen(pieces.begin(), pieces.begin() + static_cast<long>(kinds));
     const std::string text = "x" + test::RandomPieces(rng, chosen, static_cast<size_t>(round % 150));
     ASSERT_EQ(DetectCodePageOfBytes(text, false), ReferenceClassify(text)) << ::testing::PrintToString(text);
+    // Fed in pieces of any size, as a conversion reads it, it classifies the same.
+    TTextClassifier classifier;
+    for (size_t at = 0; at < text.size();) {
+      const size_t size = std::uniform_int_distribution<size_t>(0, 70)(rng);
+      classifier.Feed(std::string_view(text).substr(at, size));
+      at += size;
+    }
+    ASSERT_EQ(classifier.Finish(), ReferenceClassify(text)) << ::testing::PrintToString(text);
   }
 }
 

@@ -261,6 +261,29 @@ TEST(LineBreaks, ScannersAgreeWithPlainReferencesOnGeneratedTexts) {
       ASSERT_EQ(out, ReferenceConvert(text, t.chars, "\r\n"));
       ASSERT_TRUE(ConvertLineBreakText(text, t.lineBreak, 12029, 2, out));
       ASSERT_EQ(out, ReferenceConvert(text, t.chars, "\xE2\x80\xA9"));
+      if (t.lineBreak != lbLF) {
+        ASSERT_TRUE(ConvertLineBreakText(text, t.lineBreak, lbLF, 2, out));
+        ASSERT_EQ(out, ReferenceConvert(text, t.chars, "\n"));
+      }
+    }
+  }
+}
+
+// A two-byte break becomes one byte in steps of 64 bytes: one on, across and after every step
+// boundary, and runs of them, must come out whole.
+TEST(LineBreaks, TwoByteBreaksOnStepBoundariesBecomeOneByte) {
+  for (const auto& [read, chars] :
+       {std::pair{lbCRLF, std::string("\r\n")}, {lbNEL, std::string("\xC2\x85")}}) {
+    for (const uint32_t write : {lbLF, lbCR}) {
+      for (size_t at = 60; at < 200; ++at) {
+        std::string text(300, 'x');
+        text.replace(at, 2, chars);
+        text.replace(at + 64, 2, chars);
+        for (size_t run = 250; run < 290; run += 2) text.replace(run, 2, chars);
+        std::string out;
+        ASSERT_TRUE(ConvertLineBreakText(text, read, write, 2, out));
+        ASSERT_EQ(out, ReferenceConvert(text, chars, GetLineBreakChars(write))) << "break at " << at;
+      }
     }
   }
 }
