@@ -138,7 +138,7 @@ bool SameFileState(const struct stat& before, const struct stat& after) {
 }
 
 bool TFileBytes::Complete() const {
-  if (access_ != TFileAccess::Ok || Changed() || cutShort_) return false;
+  if (access_ != TFileAccess::Ok || Changed()) return false;
   // Files the system reports without a size (procfs) are read to their end, whatever it says.
   return info_.st_size == 0 || static_cast<size_t>(info_.st_size) == size_;
 }
@@ -150,7 +150,7 @@ bool TFileBytes::Unchanged(const std::string& path) const {
 }
 
 bool TFileBytes::Changed() const {
-  return mapping_ != nullptr && gGuards[guard_].Shrank.load(std::memory_order_relaxed);
+  return mapping_ != nullptr && (cutShort_ || gGuards[guard_].Shrank.load(std::memory_order_relaxed));
 }
 
 TFileAccess TFileBytes::Open(const std::string& path) {

@@ -43,7 +43,8 @@ class TFileBytes {
   [[nodiscard]] TFileAccess Access() const { return access_; }
   // The file's status when it was opened; valid while Access is Ok.
   [[nodiscard]] const struct stat& Info() const { return info_; }
-  // True when the mapped file shrank after Open, so a tail of Bytes() reads as zeros.
+  // True when the mapped file shrank after Open, so a tail of Bytes() reads as zeros, or Piece
+  // found fewer bytes than it had.
   [[nodiscard]] bool Changed() const;
   // True when Bytes() is all of the file as it was at Open: a mapped file did not shrink, a read
   // one ended at the size it had.

@@ -67,6 +67,32 @@ void DecodePiece(std::string_view bytes, uint32_t codePage, std::string& out, si
   }
 }
 
+size_t TextPieceEnd(std::string_view text, size_t from) {
+  if (text.size() - from <= kTextPieceBytes) return text.size();
+  const char* begin = text.data() + from;
+  if (const void* lf = memrchr(begin, '\n', kTextPieceBytes))
+    return static_cast<const char*>(lf) - text.data() + 1;
+  for (size_t n = kTextPieceBytes; n > 0;) {
+    const auto* cr = static_cast<const char*>(memrchr(begin, '\r', n));
+    if (cr == nullptr) break;
+    if (cr[1] != '\n') return cr - text.data() + 1;
+    n = static_cast<size_t>(cr - begin);
+  }
+  return text.size();
+}
+
+std::string_view TextPieceOf(const TFileBytes& file, size_t offset, size_t rest, std::string& scratch) {
+  // One byte more than a piece, so that a CR at its end sees whether LF follows.
+  std::string_view window = file.Piece(offset, std::min(rest, kTextPieceBytes + 1), scratch);
+  size_t end = TextPieceEnd(window, 0);
+  if (end == window.size() && end < rest) {
+    // No line end in reach: the piece is the rest of the text.
+    window = file.Piece(offset, rest, scratch);
+    end = window.size();
+  }
+  return window.substr(0, end);
+}
+
 size_t LastLineEnd(std::string_view text, size_t from) {
   const char* begin = text.data() + from;
   const size_t length = text.size() - from;

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <utility>
 
+#include "core/common/FileBytes.h"
+
 namespace kalvora {
 
 // Source bytes decoded in one step: small enough to stay in the cache, large enough that the
@@ -32,6 +34,21 @@ size_t LastLineEnd(std::string_view text, size_t from);
 // Detection over consecutive pieces that no CR LF straddles: found becomes the type detection
 // names for the text so far. Whenever it changes, the pieces before hold none of the new type.
 void DetectInPiece(uint32_t& found, std::string_view piece);
+
+// Text goes through the engine in pieces (decoded, converted, encoded, counted): small enough to
+// stay in the cache, large enough that the calls cost nothing. A whole converted or encoded copy
+// would cost about as much fresh memory as the copy to the file itself.
+inline constexpr size_t kTextPieceBytes = size_t{256} << 10;
+
+// Where the piece of text that starts at from ends: right after the last LF, or CR not followed by
+// LF, within kTextPieceBytes; without one, at the end of the text. Such a piece never ends inside a
+// line break or a character, and no codec carries state across its end (a line break is written
+// as itself, which also closes a UTF-7 run).
+size_t TextPieceEnd(std::string_view text, size_t from);
+// The piece of text that starts at offset of file, rest bytes of text from there, cut as
+// TextPieceEnd cuts it: copied out into scratch when the file is mapped. Empty when the file lost
+// the bytes.
+std::string_view TextPieceOf(const TFileBytes& file, size_t offset, size_t rest, std::string& scratch);
 
 // Calls take(piece) with the decoded bytes (without signature) in consecutive pieces that end after
 // a line break (the last at the end) until take returns false; false then. buffer is reused.

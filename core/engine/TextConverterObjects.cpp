@@ -21,10 +21,6 @@ namespace {
 constexpr std::string_view kUTF8Mark = "\xEF\xBB\xBF";
 // A batch reuses its buffers, but one huge file should not pin its memory for the rest of the run.
 constexpr size_t kAlwaysKeptCapacity = size_t{64} << 20;
-// Text goes to the file in pieces when its line breaks are converted or it is encoded: small
-// enough to stay in the cache, large enough that the calls cost nothing. A whole converted or
-// encoded copy would cost about as much fresh memory as the copy to the file itself.
-constexpr size_t kPieceBytes = size_t{256} << 10;
 // The most one write call takes, so that a stop request is seen between them.
 constexpr size_t kWriteStepBytes = size_t{8} << 20;
 // What WriteText returns when a pass that detects on the way finds its assumption wrong.
@@ -72,24 +68,6 @@ TCodecKind KindOf(uint32_t codePage) {
     default:
       return TCodecKind::BytesAsText;
   }
-}
-
-// Where the piece that starts at from ends: right after the last LF, or CR not followed by LF,
-// within kPieceBytes; without one, at the end of the text. Such a piece never ends inside a line
-// break or a character, and no codec carries state across its end (a line break is written as
-// itself, which also closes a UTF-7 run).
-size_t PieceEnd(std::string_view text, size_t from) {
-  if (text.size() - from <= kPieceBytes) return text.size();
-  const char* begin = text.data() + from;
-  if (const void* lf = memrchr(begin, '\n', kPieceBytes))
-    return static_cast<const char*>(lf) - text.data() + 1;
-  for (size_t n = kPieceBytes; n > 0;) {
-    const auto* cr = static_cast<const char*>(memrchr(begin, '\r', n));
-    if (cr == nullptr) break;
-    if (cr[1] != '\n') return cr - text.data() + 1;
-    n = static_cast<size_t>(cr - begin);
-  }
-  return text.size();
 }
 
 void ReleaseIfOversized(std::string& buffer, size_t needed) {
@@ -234,21 +212,12 @@ std::string_view TTextConverterObj::TextPiece(size_t at) const {
   const TFileBytes& source = sources_[current_];
   const std::string_view whole = source.Bytes();
   // Only the loaded text can lie in the source; a converted one is in a buffer of its own.
-  if (!source.Mapped() || text_.data() < whole.data() || text_.data() >= whole.data() + whole.size()) {
-    const size_t end = PieceEnd(text_, at);
+  if (text_.data() < whole.data() || text_.data() >= whole.data() + whole.size()) {
+    const size_t end = TextPieceEnd(text_, at);
     return text_.substr(at, end - at);
   }
-  const size_t offset = static_cast<size_t>(text_.data() - whole.data()) + at;
-  const size_t rest = text_.size() - at;
-  // One byte more than a piece, so that a CR at its end sees whether LF follows.
-  std::string_view window = source.Piece(offset, std::min(rest, kPieceBytes + 1), sourcePiece_);
-  size_t end = PieceEnd(window, 0);
-  if (end == window.size() && end < rest) {
-    // No line end in reach: the piece is the rest of the text.
-    window = source.Piece(offset, rest, sourcePiece_);
-    end = window.size();
-  }
-  return window.substr(0, end);
+  return TextPieceOf(source, static_cast<size_t>(text_.data() - whole.data()) + at, text_.size() - at,
+                     sourcePiece_);
 }
 
 void TTextConverterObj::SettleLineBreak() const {

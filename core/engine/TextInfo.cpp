@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
+#include <utility>
 
 #include "core/common/FileBytes.h"
 #include "core/engine/ByteScan.h"
@@ -9,6 +11,7 @@
 #include "core/engine/EncodingCatalogue.h"
 #include "core/engine/EncodingDetection.h"
 #include "core/engine/LineBreaks.h"
+#include "core/engine/TextClassifier.h"
 #include "core/engine/TextCodecs.h"
 
 namespace kalvora {
@@ -106,6 +109,108 @@ int32_t Clamped(int64_t count) {
   return static_cast<int32_t>(std::min<int64_t>(count, std::numeric_limits<int32_t>::max()));
 }
 
+struct TTallied {
+  TCodePageAndBOM Detected;
+  TTextTally Tally;
+};
+
+// The counts of the bytes decoded as codePage, without their signature, piece by piece; fetch(at,
+// length) gives the bytes.
+template <typename TFetch>
+void TallyDecoded(size_t size, uint32_t codePage, TTextTally& tally, TFetch&& fetch) {
+  std::string piece;
+  ForEachDecodedPieceFrom(size, codePage, piece, std::forward<TFetch>(fetch),
+                          [&tally](std::string_view text) { return tally.Add(text); });
+}
+
+TTallied TallyBytes(std::string_view bytes) {
+  TTallied tallied{DetectCodePageAndBOMOfBytes(bytes), {}};
+  const uint32_t codePage = tallied.Detected.CodePage;
+  // These three are their own UTF-8 as detected (ASCII holds no byte above 0x7F); the others are
+  // decoded piece by piece, so a file of gigabytes costs no decoded copy of itself.
+  if (codePage == cpUTF8BOM) {
+    tallied.Tally.Add(bytes.substr(3));
+  } else if (codePage == cpASCII || codePage == cpUTF8) {
+    tallied.Tally.Add(bytes);
+  } else if (DecodesInPieces(bytes, codePage)) {
+    const std::string_view text = WithoutSignature(bytes, codePage);
+    TallyDecoded(text.size(), codePage, tallied.Tally,
+                 [text](size_t at, size_t length) { return text.substr(at, length); });
+  } else {
+    std::string decoded;
+    DecodeBytes(bytes, codePage, decoded);
+    tallied.Tally.Add(decoded);
+  }
+  return tallied;
+}
+
+// TallyBytes of a mapped file, which is read in pieces copied out of it instead: touching the
+// mapping costs more than the copy. Without a signature the bytes are classified as they are
+// counted as UTF-8; only a file that turns out not to be UTF-8 is read once more, decoded.
+TTallied TallyMappedFile(const TFileBytes& file) {
+  const std::string_view bytes = file.Bytes();  // only its first bytes are looked at
+  std::string scratch;
+  auto fetchFrom = [&file, &scratch](size_t offset) {
+    return [&file, &scratch, offset](size_t at, size_t length) {
+      return file.Piece(offset + at, length, scratch);
+    };
+  };
+  auto tallyText = [&](size_t offset, TTextTally& tally, TTextClassifier* classifier) {
+    for (size_t at = offset; at < bytes.size();) {
+      const std::string_view piece = TextPieceOf(file, at, bytes.size() - at, scratch);
+      if (piece.empty()) return;
+      if (classifier != nullptr) {
+        classifier->Feed(piece);
+        if (classifier->Failed()) return;
+      }
+      if (!tally.Add(piece)) return;
+      at += piece.size();
+    }
+  };
+  TTallied tallied;
+  if (HasSignature(bytes)) {
+    tallied.Detected = DetectCodePageAndBOMOfBytes(bytes);
+    const uint32_t codePage = tallied.Detected.CodePage;
+    if (codePage == cpUTF8BOM) {
+      tallyText(3, tallied.Tally, nullptr);
+    } else if (DecodesInPieces(bytes, codePage)) {
+      const std::string_view text = WithoutSignature(bytes, codePage);
+      TallyDecoded(text.size(), codePage, tallied.Tally, fetchFrom(bytes.size() - text.size()));
+    } else {
+      tallied = TallyBytes(bytes);
+    }
+    return tallied;
+  }
+  TTextClassifier classifier;
+  tallyText(0, tallied.Tally, &classifier);
+  // A binary file is binary in any of the three: they keep the bytes below 0x80.
+  if (tallied.Tally.Binary()) return tallied;
+  tallied.Detected.CodePage = classifier.Finish();
+  if (tallied.Detected.CodePage == cpANSI) {
+    tallied.Tally = {};
+    TallyDecoded(bytes.size(), cpANSI, tallied.Tally, fetchFrom(0));
+  }
+  return tallied;
+}
+
+// Fills info from the counts; true for a text file.
+bool Take(TTextInfo& info, const TTallied& tallied) {
+  info = TTextInfo{.Tag = info.Tag};
+  info.CodePage = tallied.Detected.CodePage;
+  info.HasBOM = tallied.Detected.HasBOM;
+  const TTextTally& tally = tallied.Tally;
+  if (tally.Binary()) {
+    info.CodePage = cpBinary;
+    info.LineBreak = lbBinary;
+    return false;
+  }
+  info.CharCount = Clamped(tally.Chars());
+  info.WordCount = Clamped(tally.Words());
+  info.LineBreak = tally.LineBreak();
+  info.LineCount = Clamped(tally.Lines());
+  return true;
+}
+
 }  // namespace
 
 bool TTextInfo::ReadInfo(const std::string& path) {
@@ -113,7 +218,7 @@ bool TTextInfo::ReadInfo(const std::string& path) {
   const TFileAccess access = file.Open(path);
   if (access == TFileAccess::Missing) return false;
   if (access == TFileAccess::Ok) {
-    const bool isText = ReadInfoOfBytes(file.Bytes());
+    const bool isText = file.Mapped() ? Take(*this, TallyMappedFile(file)) : ReadInfoOfBytes(file.Bytes());
     if (!file.Changed()) return isText;
   }
   // Unreadable, or cut short while it was read: nothing about it is known.
@@ -122,36 +227,7 @@ bool TTextInfo::ReadInfo(const std::string& path) {
 }
 
 bool TTextInfo::ReadInfoOfBytes(std::string_view bytes) {
-  *this = TTextInfo{.Tag = Tag};
-  const TCodePageAndBOM detected = DetectCodePageAndBOMOfBytes(bytes);
-  CodePage = detected.CodePage;
-  HasBOM = detected.HasBOM;
-  // These three are their own UTF-8 as detected (ASCII holds no byte above 0x7F); the others are
-  // decoded piece by piece, so a file of gigabytes costs no decoded copy of itself.
-  TTextTally tally;
-  if (CodePage == cpUTF8BOM) {
-    tally.Add(bytes.substr(3));
-  } else if (CodePage == cpASCII || CodePage == cpUTF8) {
-    tally.Add(bytes);
-  } else if (DecodesInPieces(bytes, CodePage)) {
-    std::string piece;
-    ForEachDecodedPieceOf(WithoutSignature(bytes, CodePage), CodePage, piece,
-                          [&tally](std::string_view text) { return tally.Add(text); });
-  } else {
-    std::string decoded;
-    DecodeBytes(bytes, CodePage, decoded);
-    tally.Add(decoded);
-  }
-  if (tally.Binary()) {
-    CodePage = cpBinary;
-    LineBreak = lbBinary;
-    return false;
-  }
-  CharCount = Clamped(tally.Chars());
-  WordCount = Clamped(tally.Words());
-  LineBreak = tally.LineBreak();
-  LineCount = Clamped(tally.Lines());
-  return true;
+  return Take(*this, TallyBytes(bytes));
 }
 
 }  // namespace kalvora

@@ -164,5 +164,45 @@ TEST(TextInfo, DecodedSourcesCountLikeTheirText) {
   }
 }
 
+// A large file is read in pieces copied out of it and classified while it is counted; whatever a
+// later piece shows, the answer must be that of its bytes as a whole.
+TEST(TextInfo, ALargeFileReadInPiecesGivesWhatItsBytesGive) {
+  std::string utf8;
+  while (utf8.size() < (size_t{3} << 19)) utf8 += "w\xC3\xA9rd one. two\n";
+  std::string ascii;
+  while (ascii.size() < (size_t{3} << 19)) ascii += "plain words.\r\n";
+  std::string utf16;
+  EncodeText(utf8, cpUTF16LE, true, utf16);
+  std::string cp1252;
+  EncodeText(utf8, cpWin1252, false, cp1252);
+  const struct {
+    const char* what;
+    std::string bytes;
+  } files[] = {
+      {"ASCII", ascii},
+      {"UTF-8", utf8},
+      {"UTF-8, then a byte UTF-8 cannot have", utf8 + "caf\xE9\n"},
+      {"UTF-8 cut inside its last character", utf8 + "\xE2\x82"},
+      {"not UTF-8 at once", cp1252},
+      {"control character late", utf8 + "\x01"},
+      {"UTF-8 with signature", "\xEF\xBB\xBF" + utf8},
+      {"UTF-16 with signature", utf16},
+      {"LF, then one CR LF late", utf8 + "crlf\r\n"},
+  };
+  test::TempDir dir;
+  for (const auto& [what, bytes] : files) {
+    SCOPED_TRACE(what);
+    test::WriteFile(dir / "large.txt", bytes);
+    TTextInfo whole, file;
+    EXPECT_EQ(file.ReadInfo(dir / "large.txt"), whole.ReadInfoOfBytes(bytes));
+    EXPECT_EQ(file.CodePage, whole.CodePage);
+    EXPECT_EQ(file.HasBOM, whole.HasBOM);
+    EXPECT_EQ(file.LineBreak, whole.LineBreak);
+    EXPECT_EQ(file.LineCount, whole.LineCount);
+    EXPECT_EQ(file.CharCount, whole.CharCount);
+    EXPECT_EQ(file.WordCount, whole.WordCount);
+  }
+}
+
 }  // namespace
 }  // namespace kalvora
