@@ -34,12 +34,12 @@ TStrArray FilesBelow(const std::string& folder, std::ostream& err, int& status) 
   return std::move(finder.Files);
 }
 
-void WriteFileLine(const std::string& path, std::string_view bytes, std::ostream& out) {
+void WriteFileLine(const std::string& path, const TFileBytes& file, std::ostream& out) {
   TTextInfo info;
-  const bool isText = info.ReadInfoOfBytes(bytes);
+  const bool isText = info.ReadInfoOfFile(file);
   out << (isText ? GetCodePageIsoName(info.CodePage) : "BINARY") << '\t' << (info.HasBOM ? "Yes" : "No")
       << '\t' << (isText ? GetLineBreakIsoName(info.LineBreak) : "BINARY") << '\t' << info.LineCount << '\t'
-      << info.CharCount << '\t' << info.WordCount << '\t' << bytes.size() << '\t' << path << '\n';
+      << info.CharCount << '\t' << info.WordCount << '\t' << file.Bytes().size() << '\t' << path << '\n';
 }
 
 }  // namespace
@@ -51,7 +51,7 @@ int WriteInfoReport(const TStrArray& paths, std::ostream& out, std::ostream& err
   auto report = [&](const std::string& path) {
     switch (file.Open(path)) {
       case TFileAccess::Ok:
-        WriteFileLine(path, file.Bytes(), out);
+        WriteFileLine(path, file, out);
         return;
       case TFileAccess::Missing:
         err << path << ": no such file or folder\n";

@@ -151,12 +151,25 @@ bool Contains(std::string_view text, std::string_view chars) {
   return found;
 }
 
-// Copies text with every match of a needle replaced, 64 bytes per step: a step stores whole
-// 64-byte runs and moves the output on only by the bytes that belong to the result, so it needs
-// no branch per byte or per length, only one per match. The output needs kSlack bytes of room
-// behind the result; the room is the string's size (its old content is overwritten, never read),
-// grown a step ahead of the input so that pages never written are never touched.
 #if defined(KALVORA_VECTOR_STEPS)
+// Counts the needle's matches that start in the 64-byte steps from the start of the text, while
+// the needle's bytes of a step are all inside it; returns where the steps ended.
+KALVORA_TARGET_AVX512 size_t CountStepsAvx512(const char* p, size_t n, const TNeedle& needle,
+                                              int64_t& count) {
+  const size_t size = needle.Size();
+  const uint8_t* bytes = needle.Bytes();
+  size_t i = 0;
+  for (; i + 64 + size - 1 <= n; i += 64) {
+    uint64_t matches =
+        _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(p + i), _mm512_set1_epi8(static_cast<char>(bytes[0])));
+    for (size_t k = 1; k < size; ++k)
+      matches &= _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(p + i + k),
+                                        _mm512_set1_epi8(static_cast<char>(bytes[k])));
+    count += std::popcount(matches);
+  }
+  return i;
+}
+
 // Replaces every pair of bytes (first, second) by the byte written, 64 bytes a step, while more
 // than 64 bytes are left; returns where it stopped, o advanced. Pairs never overlap (no line break
 // ends with its first byte), so each one found is replaced whole: its first byte becomes the one
@@ -182,6 +195,11 @@ KALVORA_TARGET_AVX512 const char* ReplacePairsAvx512(const char* p, const char* 
 }
 #endif
 
+// Copies text with every match of a needle replaced, 64 bytes per step: a step stores whole
+// 64-byte runs and moves the output on only by the bytes that belong to the result, so it needs
+// no branch per byte or per length, only one per match. The output needs kSlack bytes of room
+// behind the result; the room is the string's size (its old content is overwritten, never read),
+// grown a step ahead of the input so that pages never written are never touched.
 template <size_t kReadSize>
 class TReplacer {
  public:
@@ -339,9 +357,16 @@ uint32_t DetectLineBreak(std::string_view text) {
 }
 
 int64_t CountLineBreaks(std::string_view text, uint32_t lineBreak) {
+  const TNeedle needle(GetLineBreakChars(lineBreak));
+  int64_t counted = 0;
+#if defined(KALVORA_VECTOR_STEPS)
+  // Needles never overlap, so the steps and the rest count apart.
+  if (codec::VectorLevel() == codec::TVectorLevel::Avx512)
+    text.remove_prefix(CountStepsAvx512(text.data(), text.size(), needle, counted));
+#endif
   TLaneCounter counter;
   size_t steps = 0;
-  TNeedle(GetLineBreakChars(lineBreak)).Scan(text, [&](size_t, TBytes16 matches) {
+  needle.Scan(text, [&](size_t, TBytes16 matches) {
     counter.Add(matches);
     if (++steps == TLaneCounter::kMaxAdds) {
       counter.Flush();
@@ -349,7 +374,7 @@ int64_t CountLineBreaks(std::string_view text, uint32_t lineBreak) {
     }
     return true;
   });
-  return static_cast<int64_t>(counter.Total());
+  return counted + static_cast<int64_t>(counter.Total());
 }
 
 TStrArray SplitTextAtLineBreaks(std::string_view text) {

@@ -4,10 +4,41 @@
 #include <cstring>
 
 #include "core/engine/EncodingCatalogue.h"
+#include "core/engine/UtfVectorSteps.h"
 
 namespace kalvora {
 
 using namespace bytescan;
+
+namespace {
+
+#if defined(KALVORA_VECTOR_STEPS)
+// Step's check over 64 bytes at a time from p on, while 64 bytes are left, p having 3 readable bytes
+// before it; returns where it stopped, at the first 64 bytes that break the pattern or at the end.
+// sawHigh is set when a byte of 0x80 or above went by.
+KALVORA_TARGET_AVX512 const char* CheckStepsAvx512(const char* p, const char* end, bool& sawHigh) {
+  bool lastHigh = true;
+  for (; end - p >= 64; p += 64) {
+    const __m512i cur = _mm512_loadu_si512(p);
+    const uint64_t high = _mm512_movepi8_mask(cur);
+    // ASCII after ASCII: no byte of it can be a continuation byte required by a lead before.
+    if (high == 0 && !lastHigh) continue;
+    lastHigh = high != 0;
+    sawHigh = sawHigh || lastHigh;
+    const __m512i required = _mm512_or_si512(
+        _mm512_or_si512(_mm512_subs_epu8(_mm512_loadu_si512(p - 1), _mm512_set1_epi8(char(0xBF))),
+                        _mm512_subs_epu8(_mm512_loadu_si512(p - 2), _mm512_set1_epi8(char(0xDF)))),
+        _mm512_subs_epu8(_mm512_loadu_si512(p - 3), _mm512_set1_epi8(char(0xEF))));
+    const uint64_t continuations = _mm512_cmplt_epi8_mask(cur, _mm512_set1_epi8(-64));
+    if (_mm512_test_epi8_mask(required, required) != continuations ||
+        _mm512_cmpgt_epu8_mask(cur, _mm512_set1_epi8(char(0xF7))) != 0)
+      break;
+  }
+  return p;
+}
+#endif
+
+}  // namespace
 
 void TTextClassifier::Step(const char* p) {
   const TBytes16 cur = Load(p);
@@ -25,6 +56,14 @@ void TTextClassifier::UpdateFailed() {
 
 // Every whole 16 bytes from p on, p having 3 readable bytes before it.
 void TTextClassifier::StepAll(const char* p, const char* end) {
+#if defined(KALVORA_VECTOR_STEPS)
+  // The 64 bytes that break the pattern, if any, are stepped again below and fail there.
+  if (codec::VectorLevel() == codec::TVectorLevel::Avx512) {
+    bool sawHigh = false;
+    p = CheckStepsAvx512(p, end, sawHigh);
+    if (sawHigh) high_ |= Splat(0x80);
+  }
+#endif
   bool lastHigh = true;
   for (; p + 4 * kLanes <= end; p += 4 * kLanes) {
     Prefetch(p);

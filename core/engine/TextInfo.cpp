@@ -1,11 +1,11 @@
 #include "core/engine/TextInfo.h"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 #include <string>
 #include <utility>
 
-#include "core/common/FileBytes.h"
 #include "core/engine/ByteScan.h"
 #include "core/engine/DecodedPieces.h"
 #include "core/engine/EncodingCatalogue.h"
@@ -13,6 +13,7 @@
 #include "core/engine/LineBreaks.h"
 #include "core/engine/TextClassifier.h"
 #include "core/engine/TextCodecs.h"
+#include "core/engine/UtfVectorSteps.h"
 
 namespace kalvora {
 namespace {
@@ -25,18 +26,55 @@ struct TTextCounts {
   int64_t Words = 0;
 };
 
+#if defined(KALVORA_VECTOR_STEPS)
+// ScanText's steps of 64 bytes from i on, while 64 bytes are left: i is moved on, the counts and
+// whether the last byte was a separator are carried. False when the text is binary.
+KALVORA_TARGET_AVX512 bool ScanStepsAvx512(const char* p, size_t n, size_t& i, int64_t& continuations,
+                                           int64_t& wordEnds, bool& lastSeparator) {
+  uint64_t before = lastSeparator ? 1 : 0;
+  for (; i + 64 <= n; i += 64) {
+    const __m512i v = _mm512_loadu_si512(p + i);
+    const uint64_t controls = _mm512_cmplt_epu8_mask(v, _mm512_set1_epi8(0x20));
+    if (controls != 0) {
+      const uint64_t allowed =
+          _mm512_cmplt_epu8_mask(_mm512_sub_epi8(v, _mm512_set1_epi8(9)), _mm512_set1_epi8(5)) |
+          _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(0x15)) |
+          _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(0x1A));
+      if ((controls & ~allowed) != 0) return false;
+    }
+    continuations += std::popcount(_mm512_cmplt_epi8_mask(v, _mm512_set1_epi8(-64)));
+    uint64_t separators = 0;
+    for (const char c : {'\n', '\r', '.', '?', ' ', '!'})
+      separators |= _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(c));
+    wordEnds += std::popcount(separators & ~((separators << 1) | before));
+    before = separators >> 63;
+  }
+  lastSeparator = before != 0;
+  return true;
+}
+#endif
+
 // Binary test, code points and word ends in one pass: a code point is every byte that is not a
 // UTF-8 continuation byte; a word ends where a separator (LF, CR, ".", "?", " ", "!") follows a
 // byte that is none. All separators are ASCII, so bytes answer what characters would.
 TTextCounts ScanText(std::string_view text) {
   const char* p = text.data();
   const size_t n = text.size();
+  size_t i = 0;
+  int64_t vectorContinuations = 0;
+  int64_t vectorWordEnds = 0;
+  bool lastSeparator = true;  // a separator at the very start ends no word
+#if defined(KALVORA_VECTOR_STEPS)
+  if (codec::VectorLevel() == codec::TVectorLevel::Avx512 &&
+      !ScanStepsAvx512(p, n, i, vectorContinuations, vectorWordEnds, lastSeparator))
+    return {true};
+#endif
   TLaneCounter continuations;
   TLaneCounter wordEnds;
   TBytes16 controls{};
-  TBytes16 prevSeparators = Splat(0xFF);  // a separator at the very start ends no word
+  TBytes16 prevSeparators = Splat(lastSeparator ? 0xFF : 0);
   size_t steps = 0;
-  for (size_t i = 0; i < n; i += kLanes) {
+  for (; i < n; i += kLanes) {
     TBytes16 v;
     if (i + kLanes <= n) {
       Prefetch(p + i);
@@ -59,7 +97,8 @@ TTextCounts ScanText(std::string_view text) {
     }
   }
   if (Bits(controls) != 0) return {true};
-  return {false, static_cast<int64_t>(n - continuations.Total()), static_cast<int64_t>(wordEnds.Total())};
+  return {false, static_cast<int64_t>(n - continuations.Total()) - vectorContinuations,
+          static_cast<int64_t>(wordEnds.Total()) + vectorWordEnds};
 }
 
 // What the counts of consecutive pieces of text add up to; every piece but the last ends after a
@@ -218,7 +257,7 @@ bool TTextInfo::ReadInfo(const std::string& path) {
   const TFileAccess access = file.Open(path);
   if (access == TFileAccess::Missing) return false;
   if (access == TFileAccess::Ok) {
-    const bool isText = file.Mapped() ? Take(*this, TallyMappedFile(file)) : ReadInfoOfBytes(file.Bytes());
+    const bool isText = ReadInfoOfFile(file);
     if (!file.Changed()) return isText;
   }
   // Unreadable, or cut short while it was read: nothing about it is known.
@@ -228,6 +267,10 @@ bool TTextInfo::ReadInfo(const std::string& path) {
 
 bool TTextInfo::ReadInfoOfBytes(std::string_view bytes) {
   return Take(*this, TallyBytes(bytes));
+}
+
+bool TTextInfo::ReadInfoOfFile(const TFileBytes& file) {
+  return file.Mapped() ? Take(*this, TallyMappedFile(file)) : ReadInfoOfBytes(file.Bytes());
 }
 
 }  // namespace kalvora

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/common/FileBytes.h"
+
 namespace kalvora {
 
 struct TTextInfo {
@@ -25,6 +27,8 @@ struct TTextInfo {
   bool ReadInfo(const std::string& path);
   // The same for the content of a file already in memory.
   bool ReadInfoOfBytes(std::string_view bytes);
+  // The same for an opened file; a mapped one is read in pieces copied out of it.
+  bool ReadInfoOfFile(const TFileBytes& file);
 };
 
 }  // namespace kalvora
