@@ -18,6 +18,7 @@
 #include "gui/filelist/ColumnChooserDialog.h"
 #include "gui/filelist/DroppedPaths.h"
 #include "gui/filelist/FileListDialogs.h"
+#include "gui/filelist/FileListItemDelegate.h"
 #include "gui/filelist/FileListPopupMenu.h"
 #include "gui/filelist/FileListTableModel.h"
 #include "gui/filelist/PropertiesWindow.h"
@@ -49,6 +50,7 @@ TFileListView::TFileListView(TFileListTableModel& model, const TFileListViewOpti
                  list.IsValidIndex(item) ? list.Items()[item].FilePath : "");
   };
   setModel(&model_);
+  setItemDelegate(new TFileListItemDelegate(this));
   if (options_.ShowFileIcons) model_.SetIcons(&icons_);
   horizontalHeader()->setSectionsClickable(true);
   connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TFileListView::SortBy);
