@@ -23,6 +23,7 @@ void TTargetCollisionWatch::Renew() {
 
 void TTargetCollisionWatch::StartCheck() {
   renewAgain_ = false;
+  if (list_.IsSearching()) return;
   // Overwriting makes every target its own source: nothing can collide.
   if (!storage_.NewFileOptionsEnabled() || list_.GetCount() < 2) {
     if (!colliding_.empty()) {

@@ -2,8 +2,9 @@
 // file's source or an earlier file's target; the column shows "Error" for those rows before the
 // run. The check looks at every item and at the file system, so it runs in the background over a
 // copy of the items and the storage options, and is redone once after the changes that arrived
-// while it ran: adding 100,000 rows in batches costs a few checks, not one per batch.
-// User-interface thread only.
+// while it ran. While a folder search adds rows none starts: the check would compete with the
+// search and its readers for every batch and be outdated by the next, so the owner renews once
+// the adding is done (the list's OnAddingDone). User-interface thread only.
 #pragma once
 
 #include <functional>
@@ -20,7 +21,8 @@ class TTargetCollisionWatch {
   TTargetCollisionWatch(IUiDispatcher& dispatcher, const TFileList& list,
                         const TSaveSettingsContainer& storage);
 
-  // The items or the storage options changed.
+  // The items or the storage options changed; while the list searches, this waits for the next
+  // Renew after the search.
   void Renew();
   // Whether the latest finished check found the item's target taken.
   [[nodiscard]] bool Collides(TItemId id) const { return colliding_.contains(id); }

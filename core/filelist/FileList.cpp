@@ -68,12 +68,19 @@ TFileList::TFileList(IUiDispatcher* dispatcher, const TFileListLocale& locale)
     if (OnReadingOutStatus) OnReadingOutStatus(current, count, status);
   };
   readers_.OnReadingOutDone = [this] {
+    ReleaseWhenIdle();
     if (OnReadingOutDone) OnReadingOutDone();
   };
   ResetOptions();
 }
 
-TFileList::~TFileList() = default;
+TFileList::~TFileList() {
+  freedMemory_.Count(items_.size());
+}
+
+void TFileList::ReleaseWhenIdle() {
+  if (!IsSearching() && !IsReading()) freedMemory_.Release();
+}
 
 // ---- Adding ----
 
@@ -201,6 +208,7 @@ void TFileList::AddCandidate(const std::string& path, const TFinderEntry& entry,
 void TFileList::AppendItem(const std::string& path, const TFinderEntry& entry, std::string fileType,
                            const TFolderStatistics* stats) {
   const auto index = static_cast<int32_t>(items_.size());
+  freedMemory_.Count(1);
   TFileListViewItem& item = items_.emplace_back();
   item.Id = nextId_++;
   item.FileName = entry.Name;
@@ -352,6 +360,7 @@ void TFileList::RemoveAll() {
   if (Listener) Listener->BeginReset();
   if (CollectFilesRemoved)
     for (TFileListViewItem& item : items_) filesRemoved_.push_back(std::move(item.FilePath));
+  freedMemory_.Count(items_.size());
   items_.clear();
   idIndexStale_ = true;
   FinishRemoval();
@@ -419,6 +428,7 @@ void TFileList::RemoveWhere(const std::function<bool(int32_t)>& goes) {
     if (kept != i) items_[kept] = std::move(items_[i]);
     newIndexOfOld[i] = kept++;
   }
+  freedMemory_.Count(items_.size() - static_cast<size_t>(kept));
   items_.resize(static_cast<size_t>(kept));
   ItemsMoved(newIndexOfOld);
   FinishRemoval();
@@ -435,6 +445,7 @@ void TFileList::FinishRemoval() {
   if (Listener) Listener->EndReset();
   if (OnDeletionDone) OnDeletionDone();
   filesRemoved_.clear();
+  ReleaseWhenIdle();
 }
 
 void TFileList::ItemsMoved(const TIntArray& newIndexOfOld) {

@@ -32,6 +32,7 @@
 
 #include "core/base/SettingsSections.h"
 #include "core/common/BackgroundTask.h"
+#include "core/common/FreedMemory.h"
 #include "core/common/Types.h"
 #include "core/common/UiDispatcher.h"
 #include "core/filelist/CellText.h"
@@ -335,7 +336,11 @@ class TFileList final : public ISettingsSections {
   void RepaintAll();
   TCheckSumSlots RequestedCheckSums() const;
   void AppendCell(std::string& out, const TFileListViewColumnInfo& column, int32_t itemIndex) const;
+  // Once no search or reader runs, memory freed by bulk adding and removing goes back.
+  void ReleaseWhenIdle();
 
+  // First, so it goes last, after the items it hands back.
+  TFreedMemoryRelease freedMemory_{10000};
   IUiDispatcher* dispatcher_;
   TFileListViewItems items_;
   TFileListInfoArrays infos_;

@@ -259,6 +259,7 @@ void TFileList::SearchEnded() {
   }
   draining_ = false;
   if (!IsSearching()) binaryVerdicts_.clear();
+  ReleaseWhenIdle();
 }
 
 // ---- Folder statistics of folder items that have none ----

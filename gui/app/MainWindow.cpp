@@ -196,7 +196,11 @@ void TMainWindow::ConnectModels() {
           [this](int column, int, int width) {
             if (!applyingWidths_) controller_.FileList().SetVisibleColumnWidth(column, width);
           });
-  list.OnAddingDone = [this](auto&&...) { RefreshFileCount(); };
+  // The collision check waits while a search adds rows; the end of adding renews it.
+  list.OnAddingDone = [this](auto&&...) {
+    RefreshFileCount();
+    controller_.TargetCollisions().Renew();
+  };
   list.OnDeletionDone = [this](auto&&...) { RefreshFileCount(); };
   auto* search = new TFileSearchProgressDialog(this);
   list.OnFolderSearchStart = [this, search](const TFolderSearchProgress& progress) {

@@ -18,6 +18,7 @@
 #include "gui/filelist/ColumnChooserDialog.h"
 #include "gui/filelist/DroppedPaths.h"
 #include "gui/filelist/FileListDialogs.h"
+#include "gui/filelist/FileListItemDelegate.h"
 #include "gui/filelist/FileListPopupMenu.h"
 #include "gui/filelist/FileListTableModel.h"
 #include "gui/filelist/PropertiesWindow.h"
@@ -49,12 +50,54 @@ TFileListView::TFileListView(TFileListTableModel& model, const TFileListViewOpti
                  list.IsValidIndex(item) ? list.Items()[item].FilePath : "");
   };
   setModel(&model_);
+  setItemDelegate(new TFileListItemDelegate(this));
   if (options_.ShowFileIcons) model_.SetIcons(&icons_);
   horizontalHeader()->setSectionsClickable(true);
   connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TFileListView::SortBy);
   connect(this, &QAbstractItemView::doubleClicked, this, &TFileListView::OpenRow);
   setDragDropMode(QAbstractItemView::DragDrop);
   setDefaultDropAction(Qt::MoveAction);
+  const auto layoutChanges = [this] { OtherLayoutChange(); };
+  connect(&model_, &QAbstractItemModel::modelReset, this, layoutChanges);
+  connect(&model_, &QAbstractItemModel::layoutChanged, this, layoutChanges);
+  connect(&model_, &QAbstractItemModel::rowsRemoved, this, layoutChanges);
+  connect(&model_, &QAbstractItemModel::rowsMoved, this, layoutChanges);
+  connect(&model_, &QAbstractItemModel::columnsInserted, this, layoutChanges);
+  connect(&model_, &QAbstractItemModel::columnsRemoved, this, layoutChanges);
+  connect(&model_, &QAbstractItemModel::columnsMoved, this, layoutChanges);
+}
+
+void TFileListView::rowsInserted(const QModelIndex& parent, int start, int end) {
+  // The previous last row ends at or below the viewport's bottom: the new rows are out of sight.
+  const bool appended = !parent.isValid() && start > 0 && end == model_.rowCount() - 1;
+  if (appended && !otherLayoutChange_ &&
+      rowViewportPosition(start - 1) + rowHeight(start - 1) >= viewport()->height())
+    appendedOutOfSight_ = true;
+  else
+    OtherLayoutChange();
+  QTableView::rowsInserted(parent, start, end);
+}
+
+bool TFileListView::event(QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type == QEvent::FontChange || type == QEvent::StyleChange || type == QEvent::LayoutDirectionChange)
+    OtherLayoutChange();
+  return QTableView::event(event);
+}
+
+void TFileListView::OtherLayoutChange() {
+  otherLayoutChange_ = true;
+  appendedOutOfSight_ = false;
+}
+
+void TFileListView::doItemsLayout() {
+  const bool onlyAppended = appendedOutOfSight_;
+  appendedOutOfSight_ = otherLayoutChange_ = false;
+  if (onlyAppended) {
+    updateGeometries();
+    return;
+  }
+  QTableView::doItemsLayout();
 }
 
 void TFileListView::keyPressEvent(QKeyEvent* event) {

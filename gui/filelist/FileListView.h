@@ -51,6 +51,8 @@ class TFileListView final : public QTableView {
   // What a drag of the selected rows carries: a mark that only this view takes.
   [[nodiscard]] QMimeData* RowDragData() const;
 
+  void doItemsLayout() override;
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
@@ -59,6 +61,8 @@ class TFileListView final : public QTableView {
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  void rowsInserted(const QModelIndex& parent, int start, int end) override;
+  bool event(QEvent* event) override;
 
  private:
   void SortBy(int column);
@@ -67,11 +71,17 @@ class TFileListView final : public QTableView {
   [[nodiscard]] bool IsOwnRowDrag(const QMimeData* mime) const;
   // Own rows while rearranging is allowed, or addresses from outside.
   [[nodiscard]] bool TakesDrop(const QMimeData* mime) const;
+  void OtherLayoutChange();
 
   TFileListTableModel& model_;
   const TFileListViewOptions& options_;
   TFileIconCache icons_;
   TFileListPopupMenu* popup_;
+  // The only change since the last layout is rows appended below the visible ones: the layout then
+  // has only the scroll bars to adjust, so a folder search does not repaint the unchanged screen
+  // for every batch it hands over.
+  bool appendedOutOfSight_ = false;
+  bool otherLayoutChange_ = false;
 };
 
 }  // namespace kalvora

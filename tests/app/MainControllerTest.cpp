@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <unordered_set>
@@ -250,6 +251,29 @@ TEST_F(MainControllerTest, TargetColumnAndFileCount) {
   watch.Renew();
   EXPECT_EQ(results, 2);
   EXPECT_EQ(core_.TargetPathPreview(1), dir_ / "b.txt");
+}
+
+// A check started for every batch of a search would compete with it and be outdated by the next
+// batch: the watch waits, and the renewal after the search sees all rows.
+TEST_F(MainControllerTest, CollisionCheckWaitsForTheFolderSearch) {
+  AddFiles({"a.txt", "b.txt"});
+  for (const char* name : {"s/c.txt", "s/d.txt", "s/e.txt"}) WriteFile(dir_ / name, "x\r\n");
+  TFileList& list = core_.FileList();
+  TTargetCollisionWatch& watch = core_.TargetCollisions();
+  core_.Storage().SetValFolder(dir_ / "out");
+  core_.Storage().SetValName("same");
+  list.AddFolder(dir_ / "s", true, true);
+  ASSERT_TRUE(list.IsSearching());
+  watch.Renew();
+  EXPECT_FALSE(watch.Checking());
+  WaitForSearch(list, dispatcher_);
+  ASSERT_EQ(list.GetCount(), 5);
+  watch.Renew();
+  while (watch.Checking()) dispatcher_.WaitAndProcess(std::chrono::milliseconds(20));
+  const auto colliding =
+      std::count_if(list.Items().begin(), list.Items().end(),
+                    [&](const TFileListViewItem& item) { return watch.Collides(item.Id); });
+  EXPECT_EQ(colliding, 4);  // the first row takes the target, every later one is refused
 }
 
 TEST(MainControllerSplitterTest, StoredPositionIsFittedToTheWindow) {

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <set>
 
+#include "gui/filelist/FileListTableModel.h"
 #include "gui/filelist/FileListView.h"
 #include "tests/gui/GuiTestSupport.h"
 
@@ -58,6 +59,19 @@ void DoubleClickRow(TFileListView* view, int row) {
   QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
   QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
 }
+
+// Counts the paint events a widget receives.
+class TPaintCount final : public QObject {
+ public:
+  explicit TPaintCount(QWidget& widget) { widget.installEventFilter(this); }
+  int Paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    Paints += event->type() == QEvent::Paint ? 1 : 0;
+    return false;
+  }
+};
 
 }  // namespace
 
@@ -160,6 +174,43 @@ class FileListViewTest : public QObject {
     QVERIFY(first >= 1000 && last > first);
     QVERIFY(!asked.empty());
     QVERIFY(*asked.begin() >= first && *asked.rbegin() <= last);
+  }
+
+  // Rows appended below the screen only lengthen the scroll bar; rows that show, and any other
+  // change that arrives before the view lays out again, repaint it.
+  void AppendedRowsRepaintOnlyWhenTheyShow() {
+    const TempDir dir;
+    TFileList list(nullptr);
+    TFileListTableModel model(list);
+    const TFileListViewOptions options;
+    TFileListView view(model, options);
+    view.resize(400, 200);
+    ShowAndWait(&view);
+    TPaintCount count(*view.viewport());
+    int files = 0;
+    const auto addAndSettle = [&](int more) {
+      TStrArray paths;
+      for (; more > 0; --more, ++files) {
+        paths.push_back(dir / ("f" + std::to_string(1000 + files) + ".txt"));
+        WriteFile(paths.back(), "x\n");
+      }
+      list.AddPaths(paths, true);
+      QTest::qWait(50);
+    };
+    addAndSettle(2);
+    QVERIFY(count.Paints > 0);
+    addAndSettle(100);
+    const int longer = view.verticalScrollBar()->maximum();
+    count.Paints = 0;
+    addAndSettle(10);
+    QCOMPARE(count.Paints, 0);
+    QVERIFY(view.verticalScrollBar()->maximum() > longer);
+    TStrArray paths{dir / "late.txt"};
+    WriteFile(paths.front(), "x\n");
+    list.AddPaths(paths, true);
+    list.SortByColumn(NameColumn(list));
+    QTest::qWait(50);
+    QVERIFY(count.Paints > 0);
   }
 };
 
