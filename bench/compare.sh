@@ -11,6 +11,7 @@
 #   KALVORA_BIN    the program (default build/bench/apps/kalvora)
 #   KALVORA_JOBS   jobs= of the batch runs over the small files (default auto)
 #   BENCH_KIT      the shared benchmark kit (default ../shared/bench beside the main checkout)
+# Exit status 1 when Kalvora failed or an output check differs; a missed goal is only reported.
 set -uo pipefail
 shopt -u patsub_replacement 2>/dev/null || true # a "&" in a path stays a "&"
 
@@ -223,19 +224,23 @@ check_output() { # JOB IN OUT
   prepare "${T_MODE[k]}" "$in" "$out"
   timed "$(expand "${T_CMD[k]}" "$in" "$out")" "$WORK/err"
   if ((RUN_RC != 0)); then
-    CHECK_RESULT="Kalvora failed (exit $RUN_RC)"
+    CHECK_RESULT="Kalvora failed (exit $RUN_RC)" WRONG=1
     sed 's/^/#   /' "$WORK/err" | head -5
   elif [[ -z ${J_CHECK[j]} ]]; then
     CHECK_RESULT=-
   else
     snippet=${J_CHECK[j]//\{kout\}/$(q "$out")}
     snippet=${snippet//\{in\}/$(q "$in")}
-    if eval "$snippet"; then CHECK_RESULT="identical (${J_CHECK_NAME[j]})"; else CHECK_RESULT="differs (${J_CHECK_NAME[j]})"; fi
+    if eval "$snippet"; then
+      CHECK_RESULT="identical (${J_CHECK_NAME[j]})"
+    else
+      CHECK_RESULT="differs (${J_CHECK_NAME[j]})" WRONG=1
+    fi
   fi
   rm -rf -- "$out"
 }
 
-# Rounds of every available tool once, the order rotated by one each round; prints one row.
+# Rounds of every available tool once, the order rotated by one each round; adds the job's row.
 # shellcheck disable=SC2034 # report_row reads the arrays by name
 run_job() {
   local j=$1 in=${J_IN[$1]} r k n i idx out
@@ -267,6 +272,7 @@ run_job() {
 
 # The median over rounds of TIME / BASELINE TIME, both of the same round.
 ratio() { # TIMES BASE_TIMES
+  local r
   local -a a b
   read -r -a a <<<"$1"
   read -r -a b <<<"$2"
@@ -283,6 +289,7 @@ report_row() { # JOB TOOLS TIMES SKIP FAILED (names of the caller's arrays)
     printf '#   %-22s median %8.3f s%s\n' "${T_NAME[tools_[i]]}" \
       "$(tr ' ' '\n' <<<"${times_[i]}" | grep . | median | awk '{print $1 / 1e6}')" \
       "$( ((failed_[i])) && echo " (FAILED, exit ${failed_[i]})")"
+    ((failed_[i])) && sed 's/^/#     /' "$WORK/err.$i" | head -3
   done
   if ((failed_[0])); then
     kalvora="baseline failed"
@@ -339,7 +346,7 @@ main() {
   echo "# corpus $CORPUS: $(du -sh --apparent-size "$CORPUS" | cut -f1)," \
     "$(du -h --apparent-size "$CORPUS/en-ascii-crlf.txt" | cut -f1) per big file," \
     "$SMALL_FILES small files"
-  ROW_TEXT=''
+  ROW_TEXT='' WRONG=0
   for ((j = 0; j < ${#J_ID[@]}; j++)); do
     selected "${J_ID[j]}" || continue
     echo "# ${J_ID[j]}: ${J_LABEL[j]}"
@@ -355,6 +362,8 @@ main() {
   if awk -v a="$load_start" -v b="$load_end" 'BEGIN{exit !(a > 1.2 || b > 1.2)}'; then
     echo "warning: load average above 1.2; other work was running, the ratios are less certain"
   fi
+  # a missed goal is a figure to read; a wrong or missing output is a fault
+  return "$WRONG"
 }
 
 main
