@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 CMAKE ?= cmake
 GEN := -G Ninja
 
-.PHONY: deps run release package art test debug screenshots bench gui-feel asan tsan tsan-ci fuzz fuzz-ci format format-check codepage-check clean
+.PHONY: deps run release package art test debug screenshots bench bench-compare gui-feel asan tsan tsan-ci fuzz fuzz-ci format format-check codepage-check clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -39,9 +39,18 @@ screenshots: debug
 	$(CMAKE) --build build/debug -j $(JOBS) --target kalvora_screenshots
 	QT_QPA_PLATFORM=offscreen:configfile=tests/gui/offscreen-screen.json ./build/debug/tests/gui/kalvora_screenshots build/screenshots samples
 
+BENCH_CONFIGURE = $(CMAKE) -S . -B build/bench $(GEN) -DCMAKE_BUILD_TYPE=Release -DKALVORA_TESTS=OFF -DKALVORA_GUI=OFF -DKALVORA_BENCH=ON
+
 bench: deps
-	$(CMAKE) -S . -B build/bench $(GEN) -DCMAKE_BUILD_TYPE=Release -DKALVORA_TESTS=OFF -DKALVORA_GUI=OFF -DKALVORA_BENCH=ON
+	$(BENCH_CONFIGURE)
 	$(CMAKE) --build build/bench -j $(JOBS)
+
+# The program beside cp and other tools, one table of ratios (bench/README.md); the corpus is made
+# in $$CORPUS when missing. Takes minutes, so neither the tests nor CI run it.
+bench-compare: deps
+	$(BENCH_CONFIGURE)
+	$(CMAKE) --build build/bench -j $(JOBS) --target kalvora
+	bash bench/compare.sh
 
 # The main window's speed and feel (Release, with the window): runs against the batch run, event-loop
 # gaps, time to the first paint; its files are made in the temporary folder and removed again.
