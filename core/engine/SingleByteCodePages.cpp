@@ -28,11 +28,12 @@ struct TSingleByteCodePage {
   std::array<uint32_t, 256> Utf8{};
   size_t MaxUtf8Length = 1;
   std::array<uint16_t, kLowEnd + 1> Low{};  // one more, as a 4-byte gather reads past the last
-  std::array<uint8_t, 256> PageOf{};
+  std::array<uint8_t, 256 + 3> PageOf{};    // three more, as a 4-byte gather reads past the last
   // The UTF-8 of the bytes 80-FF, one table per place in the sequence (0 past its end), for the
   // byte permutes.
   std::array<std::array<uint8_t, 128>, 3> HighUtf8{};
-  std::array<std::array<uint16_t, 256>, kMaxPages> Pages{};
+  // Page k's entries at k * 256; one more, as a 4-byte gather reads past the last.
+  std::array<uint16_t, kMaxPages * 256 + 1> Pages{};
 };
 
 namespace {
@@ -41,7 +42,7 @@ namespace {
 constexpr TSingleByteCodePage BuildPage(const TByteTable& table, bool withNonAscii) {
   TSingleByteCodePage page;
   page.Low.fill(kUnmapped);
-  for (auto& entries : page.Pages) entries.fill(kUnmapped);
+  page.Pages.fill(kUnmapped);
   size_t pagesUsed = 1;  // page 0 stays empty
   for (size_t byte = 0; byte < 256; ++byte) {
     const uint32_t cp = table[byte];
@@ -63,7 +64,7 @@ constexpr TSingleByteCodePage BuildPage(const TByteTable& table, bool withNonAsc
       if (pagesUsed == kMaxPages) throw "raise kMaxPages";
       index = static_cast<uint8_t>(pagesUsed++);
     }
-    page.Pages[index][cp & 0xFF] = entry;
+    page.Pages[index * size_t{256} + (cp & 0xFF)] = entry;
   }
   return page;
 }
@@ -225,7 +226,7 @@ inline uint32_t Unmapped(uint32_t entry) {
 
 inline uint32_t EntryOf(uint32_t cp, const TSingleByteCodePage& page) {
   if (cp < kLowEnd) return page.Low[cp];
-  if (cp <= 0xFFFF) return page.Pages[page.PageOf[cp >> 8]][cp & 0xFF];
+  if (cp <= 0xFFFF) return page.Pages[page.PageOf[cp >> 8] * size_t{256} + (cp & 0xFF)];
   return kUnmapped;
 }
 
@@ -258,16 +259,17 @@ struct TEncoded {
   size_t Lost;  // characters the page cannot hold
 };
 
-// Room for a byte per byte of text at d.
+// Room for a byte per byte of text at d. Ends at the first character boundary at or after stop,
+// where p is left.
 template <TVectorLevel kLevel>
-TEncoded Utf8ToSingleByte(const uint8_t* p, const uint8_t* end, const TSingleByteCodePage& page,
-                          bool question, uint8_t* d) {
+TEncoded Utf8ToSingleByte(const uint8_t*& p, const uint8_t* end, const uint8_t* stop,
+                          const TSingleByteCodePage& page, bool question, uint8_t* d) {
   // A local count, not one behind a reference: the byte stores through d could alias that.
   size_t lost = 0;
-  while (p < end) {
+  while (p < stop) {
 #if defined(__SSE2__)
     // 16 bytes are stored whole; only their ASCII prefix counts.
-    while (end - p >= 16) {
+    while (end - p >= 16 && p < stop) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(d), v);
       const int mask = _mm_movemask_epi8(v);
@@ -279,7 +281,7 @@ TEncoded Utf8ToSingleByte(const uint8_t* p, const uint8_t* end, const TSingleByt
 #endif
     while (p < end && *p < 0x80) *d++ = *p++;
     // A single ASCII byte between other characters (the space between words) stays in this loop.
-    while (p < end && (*p >= 0x80 || (end - p >= 2 && p[1] >= 0x80))) {
+    while (p < stop && (*p >= 0x80 || (end - p >= 2 && p[1] >= 0x80))) {
 #if defined(KALVORA_VECTOR_STEPS)
       if constexpr (kLevel != TVectorLevel::Sse2) {
         if (end - p >= 16) {
@@ -324,14 +326,112 @@ TEncoded Utf8ToSingleByte(const uint8_t* p, const uint8_t* end, const TSingleByt
 __attribute__((target("ssse3"), flatten)) TEncoded Utf8ToSingleByteSsse3(const uint8_t* p, const uint8_t* end,
                                                                          const TSingleByteCodePage& page,
                                                                          bool question, uint8_t* d) {
-  return Utf8ToSingleByte<TVectorLevel::Ssse3>(p, end, page, question, d);
+  return Utf8ToSingleByte<TVectorLevel::Ssse3>(p, end, end, page, question, d);
 }
 
-__attribute__((target("avx2,popcnt"), flatten)) TEncoded Utf8ToSingleByteAvx2(const uint8_t* p,
+__attribute__((target("avx2,popcnt"), flatten)) TEncoded Utf8ToSingleByteAvx2(const uint8_t*& p,
                                                                               const uint8_t* end,
+                                                                              const uint8_t* stop,
                                                                               const TSingleByteCodePage& page,
                                                                               bool question, uint8_t* d) {
-  return Utf8ToSingleByte<TVectorLevel::Avx2>(p, end, page, question, d);
+  return Utf8ToSingleByte<TVectorLevel::Avx2>(p, end, stop, page, question, d);
+}
+
+// The entries of 16 code points below U+10000: below U+0800 from the flat table, above it through
+// the page index.
+KALVORA_TARGET_AVX512 __m512i EntriesAvx512(const TSingleByteCodePage& page, __m256i codePoints) {
+  const __m512i cp = _mm512_cvtepu16_epi32(codePoints);
+  const __mmask16 low = _mm512_cmplt_epu32_mask(cp, _mm512_set1_epi32(kLowEnd));
+  const __m512i lowEntries = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), low, cp, page.Low.data(), 2);
+  // The page index costs two more gathers, one waiting for the other: only when needed.
+  if (low == 0xFFFF) return lowEntries;
+  const __m512i pageIndex =
+      _mm512_and_si512(_mm512_mask_i32gather_epi32(_mm512_setzero_si512(), ~low, _mm512_srli_epi32(cp, 8),
+                                                   page.PageOf.data(), 1),
+                       _mm512_set1_epi32(0xFF));
+  const __m512i at =
+      _mm512_or_si512(_mm512_slli_epi32(pageIndex, 8), _mm512_and_si512(cp, _mm512_set1_epi32(0xFF)));
+  return _mm512_mask_i32gather_epi32(lowEntries, ~low, at, page.Pages.data(), 2);
+}
+
+// Blocks of 64 bytes of ASCII, 2- and 3-byte characters (Latin with accents, Greek, Cyrillic,
+// punctuation, the euro sign) looked up at once, from p on while 66 bytes are left (the two bytes
+// behind a block are read); returns at the first block that holds anything else (4-byte
+// characters, 3-byte forms led by E0 or ED, which may be overlong or surrogates, text that is not
+// UTF-8, a character the page cannot hold that is to be left out), with p, d and lost moved on.
+KALVORA_TARGET_AVX512 void ShortCharacterBlocksAvx512(const uint8_t*& p, const uint8_t* end,
+                                                      const TSingleByteCodePage& page, bool question,
+                                                      uint8_t*& d, size_t& lost) {
+  while (end - p >= 66) {
+    const __m512i v = _mm512_loadu_si512(p);
+    const uint64_t high = _mm512_movepi8_mask(v);
+    if (high == 0) {
+      _mm512_storeu_si512(d, v);
+      d += 64;
+      p += 64;
+      continue;
+    }
+    uint64_t leads2 = _mm512_cmpge_epu8_mask(v, _mm512_set1_epi8(char(0xC2))) &
+                      _mm512_cmple_epu8_mask(v, _mm512_set1_epi8(char(0xDF)));
+    uint64_t leads3 = _mm512_cmpge_epu8_mask(v, _mm512_set1_epi8(char(0xE1))) &
+                      _mm512_cmple_epu8_mask(v, _mm512_set1_epi8(char(0xEF))) &
+                      ~_mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(char(0xED)));
+    const uint64_t continuations = _mm512_cmplt_epi8_mask(v, _mm512_set1_epi8(-64));
+    // A character that the block's end cuts is left to the next block.
+    const uint64_t cut = ((leads2 | leads3) & (uint64_t{1} << 63)) | (leads3 & (uint64_t{1} << 62));
+    const size_t length = cut == 0 ? 64 : static_cast<size_t>(std::countr_zero(cut));
+    const uint64_t inBlock = length == 64 ? ~uint64_t{0} : (uint64_t{1} << length) - 1;
+    leads2 &= inBlock;
+    leads3 &= inBlock;
+    const uint64_t leads = leads2 | leads3;
+    const uint64_t required = (leads << 1) | (leads3 << 2);
+    if ((high & inBlock & ~(leads | continuations)) != 0 || (continuations & inBlock) != required) return;
+    // Each character's lead and continuation bytes in 16-bit lanes, in order: its code point.
+    const __m512i lead = _mm512_cvtepu8_epi16(_mm512_castsi512_si256(_mm512_maskz_compress_epi8(leads, v)));
+    const __m512i first = _mm512_cvtepu8_epi16(
+        _mm512_castsi512_si256(_mm512_maskz_compress_epi8(leads, _mm512_loadu_si512(p + 1))));
+    const __m512i second = _mm512_cvtepu8_epi16(
+        _mm512_castsi512_si256(_mm512_maskz_compress_epi8(leads, _mm512_loadu_si512(p + 2))));
+    const __m512i low6 = _mm512_set1_epi16(0x3F);
+    const __m512i twoBytes = _mm512_or_si512(
+        _mm512_slli_epi16(_mm512_and_si512(lead, _mm512_set1_epi16(0x1F)), 6), _mm512_and_si512(first, low6));
+    const __m512i threeBytes = _mm512_or_si512(
+        _mm512_or_si512(_mm512_slli_epi16(lead, 12), _mm512_slli_epi16(_mm512_and_si512(first, low6), 6)),
+        _mm512_and_si512(second, low6));
+    const __m512i codePoints =
+        _mm512_mask_mov_epi16(twoBytes, _mm512_cmpge_epu16_mask(lead, _mm512_set1_epi16(0xE0)), threeBytes);
+    const __m512i entries0 = EntriesAvx512(page, _mm512_castsi512_si256(codePoints));
+    const int characters = std::popcount(leads);
+    const __m512i entries1 = characters > 16 ? EntriesAvx512(page, _mm512_extracti64x4_epi64(codePoints, 1))
+                                             : _mm512_setzero_si512();
+    const uint32_t mapped =
+        static_cast<uint32_t>(_mm512_test_epi32_mask(entries0, _mm512_set1_epi32(kMapped))) |
+        static_cast<uint32_t>(_mm512_test_epi32_mask(entries1, _mm512_set1_epi32(kMapped))) << 16;
+    const uint32_t unheld = ~mapped & static_cast<uint32_t>((uint64_t{1} << characters) - 1);
+    if (unheld != 0 && !question) return;
+    lost += static_cast<size_t>(std::popcount(unheld));
+    // The entries' bytes back where their lead bytes were; the continuation bytes go.
+    const __m512i bytes = _mm512_castsi256_si512(_mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm512_cvtepi32_epi8(entries0)), _mm512_cvtepi32_epi8(entries1), 1));
+    const uint64_t kept = inBlock & ~continuations;
+    _mm512_storeu_si512(d, _mm512_maskz_compress_epi8(kept, _mm512_mask_expand_epi8(v, leads, bytes)));
+    d += std::popcount(kept);
+    p += length;
+  }
+}
+
+KALVORA_TARGET_AVX512 TEncoded Utf8ToSingleByteAvx512(const uint8_t* p, const uint8_t* end,
+                                                      const TSingleByteCodePage& page, bool question,
+                                                      uint8_t* d) {
+  size_t lost = 0;
+  while (p < end) {
+    ShortCharacterBlocksAvx512(p, end, page, question, d, lost);
+    // What the blocks declined, 64 bytes of it, the way character by character.
+    const TEncoded rest = Utf8ToSingleByteAvx2(p, end, end - p > 64 ? p + 64 : end, page, question, d);
+    d = rest.End;
+    lost += rest.Lost;
+  }
+  return {d, lost};
 }
 #endif
 
@@ -347,18 +447,20 @@ size_t EncodeSingleByte(std::string_view text, const TSingleByteCodePage& page, 
 #if defined(KALVORA_VECTOR_STEPS)
   switch (codec::VectorLevel()) {
     case TVectorLevel::Avx512:
+      encoded = Utf8ToSingleByteAvx512(p, end, page, question, d);
+      break;
     case TVectorLevel::Avx2:
-      encoded = Utf8ToSingleByteAvx2(p, end, page, question, d);
+      encoded = Utf8ToSingleByteAvx2(p, end, end, page, question, d);
       break;
     case TVectorLevel::Ssse3:
       encoded = Utf8ToSingleByteSsse3(p, end, page, question, d);
       break;
     case TVectorLevel::Sse2:
-      encoded = Utf8ToSingleByte<TVectorLevel::Sse2>(p, end, page, question, d);
+      encoded = Utf8ToSingleByte<TVectorLevel::Sse2>(p, end, end, page, question, d);
       break;
   }
 #else
-  encoded = Utf8ToSingleByte<TVectorLevel::Sse2>(p, end, page, question, d);
+  encoded = Utf8ToSingleByte<TVectorLevel::Sse2>(p, end, end, page, question, d);
 #endif
   codec::Shrink(out, encoded.End);
   return encoded.Lost;

@@ -16,7 +16,9 @@
 namespace kalvora {
 namespace {
 
-std::string RandomText(uint32_t seed, size_t size) {
+// With kinds, only the first pieces: ASCII and 2-byte characters (9), and 3-byte ones (14), as whole
+// blocks of European text.
+std::string RandomText(uint32_t seed, size_t size, size_t kinds = 0) {
   static const std::string pieces[] = {" ",
                                        "a",
                                        "word",
@@ -45,7 +47,7 @@ std::string RandomText(uint32_t seed, size_t size) {
   std::string text;
   while (text.size() < size) {
     // Runs of one piece, as text has runs of one script, and single pieces between them.
-    const std::string& piece = pieces[random() % std::size(pieces)];
+    const std::string& piece = pieces[random() % (kinds != 0 ? kinds : std::size(pieces))];
     for (unsigned n = random() % 4 == 0 ? 1 + random() % 24 : 1; n > 0; --n) text += piece;
   }
   return text;
@@ -88,8 +90,10 @@ TEST(VectorPaths, UnicodeEncodingAgreesWithCharacterByCharacter) {
 }
 
 TEST(VectorPaths, SingleByteCodePagesAgreeWithCharacterByCharacter) {
-  for (uint32_t seed = 1; seed <= 30; ++seed) {
-    const std::string text = RandomText(seed, 3000);
+  for (uint32_t seed = 1; seed <= 90; ++seed) {
+    // Mixed; only ASCII and 2-byte characters; those and 3-byte ones, a few led by E0.
+    const std::string text =
+        seed <= 30 ? RandomText(seed, 3000) : RandomText(seed, 3000, seed <= 60 ? 9 : 14);
     for (const uint32_t codePage : kSingleByteCodePages) {
       std::string expected;
       size_t expectedLost = 0;
