@@ -80,7 +80,7 @@ class TConversionRun {
   TLossRule OnLoss = TLossRule::Write;
 
   size_t FirstGroupFiles = 64;
-  size_t MaxGroupFiles = 256;
+  size_t MaxGroupFiles = 2048;
   size_t MaxGroupBytes = size_t{32} << 20;
 
   // Loads the job's source and applies the text-file test: nullopt when the file is to be
