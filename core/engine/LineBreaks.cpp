@@ -170,6 +170,26 @@ KALVORA_TARGET_AVX512 size_t CountStepsAvx512(const char* p, size_t n, const TNe
   return i;
 }
 
+// Replaces every byte read by the two bytes written, 32 bytes a step, while 32 bytes are left;
+// returns where it stopped, o advanced. Each byte goes to a 16-bit lane, the one read becomes the
+// two written, and the empty high bytes of the other lanes are left out.
+KALVORA_TARGET_AVX512 const char* WidenSinglesAvx512(const char* p, const char* end, uint8_t read,
+                                                     const char* written, char*& o) {
+  const __m512i pair = _mm512_set1_epi16(static_cast<int16_t>(
+      static_cast<uint16_t>(static_cast<uint8_t>(written[0]) | static_cast<uint8_t>(written[1]) << 8)));
+  for (; end - p >= 32; p += 32) {
+    const __m512i wide = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
+    const __m512i lanes =
+        _mm512_mask_mov_epi16(wide, _mm512_cmpeq_epi16_mask(wide, _mm512_set1_epi16(read)), pair);
+    // The second byte written is never 0, so the high bytes that are not 0 are the ones to keep.
+    const uint64_t kept =
+        0x5555555555555555ull | (_mm512_test_epi8_mask(lanes, lanes) & 0xAAAAAAAAAAAAAAAAull);
+    _mm512_storeu_si512(o, _mm512_maskz_compress_epi8(kept, lanes));
+    o += std::popcount(kept);
+  }
+  return p;
+}
+
 // Replaces every pair of bytes (first, second) by the byte written, 64 bytes a step, while more
 // than 64 bytes are left; returns where it stopped, o advanced. Pairs never overlap (no line break
 // ends with its first byte), so each one found is replaced whole: its first byte becomes the one
@@ -218,6 +238,10 @@ class TReplacer {
     if (kReadSize == 2 && writeSize_ == 1 && codec::VectorLevel() == codec::TVectorLevel::Avx512) {
       EnsureRoom(text.size());
       p = ReplacePairsAvx512(p, end, read_, static_cast<uint8_t>(write_[0]), o_);
+    }
+    if (kReadSize == 1 && writeSize_ == 2 && codec::VectorLevel() == codec::TVectorLevel::Avx512) {
+      EnsureRoom(text.size());
+      p = WidenSinglesAvx512(p, end, read_[0], write_, o_);
     }
 #endif
     const char* roomFor = p;
