@@ -84,7 +84,7 @@ std::optional<bool> SkipsOnLossOf(std::string_view text) {
 }
 
 std::optional<size_t> WorkersOf(std::string_view text) {
-  if (AsciiLower(text) == "auto") return std::max(1U, std::thread::hardware_concurrency());
+  if (AsciiLower(text) == "auto") return ProcessorWorkers();
   const std::optional<int32_t> number = ParseDecimal(text);
   if (!number || *number < 1 || *number > kMaxWorkers) return std::nullopt;
   return static_cast<size_t>(*number);
@@ -157,6 +157,10 @@ bool SkipsFilesThatLoseCharacters(const TKeyValueArrayObj& keyValues) {
 
 size_t BatchWorkersOf(const TKeyValueArrayObj& keyValues) {
   return WorkersOf(GetOrDefault(keyValues, "jobs")).value_or(1);
+}
+
+size_t ProcessorWorkers() {
+  return std::max(1U, std::thread::hardware_concurrency());
 }
 
 std::string BatchKeysHelp() {

@@ -57,6 +57,8 @@ bool SkipsFilesThatLoseCharacters(const TKeyValueArrayObj& keyValues);
 // Files converted at once that "jobs" asks for: auto gives one per processor. A value
 // BatchValueProblem refuses gives 1.
 size_t BatchWorkersOf(const TKeyValueArrayObj& keyValues);
+// One per processor: what jobs=auto gives, and what the window's runs use.
+size_t ProcessorWorkers();
 
 // The keys as "--help" lists them: one line each, name=default and the help text.
 std::string BatchKeysHelp();
