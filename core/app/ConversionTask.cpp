@@ -97,9 +97,10 @@ class TConversionTask::TWorker {
   // order as RunInTurn would, so statuses, their order, the groups and the syncs stay the same.
   // A job whose files an earlier one stored or removed meanwhile is done again in its turn.
   bool RunPooled(const TRunPlan& plan) {
-    // Room for a whole group besides the files in hand: the workers go on while a group syncs.
-    TConversionPool pool(plan.Workers, 2 * plan.Workers + run_.MaxGroupFiles, plan.Options, plan.OnLoss,
-                         &cancel_);
+    // The workers go on while a group syncs, a bounded number of files ahead: each done file is a
+    // temporary file beside its target, so the room on the disk bounds it too.
+    constexpr size_t kFilesAhead = 256;
+    TConversionPool pool(plan.Workers, 2 * plan.Workers + kFilesAhead, plan.Options, plan.OnLoss, &cancel_);
     std::deque<TEntry> window;
     bool stopped = false;
     size_t next = 0;

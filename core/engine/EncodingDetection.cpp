@@ -96,17 +96,9 @@ namespace {
 // The 64-byte steps of IsBinaryText from start on, while 64 bytes are left; where they ended, or
 // npos when a binary control character was found.
 KALVORA_TARGET_AVX512 size_t BinaryStepsAvx512(const char* p, size_t n, size_t start) {
-  const __m512i nine = _mm512_set1_epi8(9);
   size_t i = start;
-  for (; i + 64 <= n; i += 64) {
-    const __m512i v = _mm512_loadu_si512(p + i);
-    const uint64_t controls = _mm512_cmplt_epu8_mask(v, _mm512_set1_epi8(0x20));
-    if (controls == 0) continue;
-    const uint64_t allowed = _mm512_cmplt_epu8_mask(_mm512_sub_epi8(v, nine), _mm512_set1_epi8(5)) |
-                             _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(0x15)) |
-                             _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(0x1A));
-    if ((controls & ~allowed) != 0) return std::string_view::npos;
-  }
+  for (; i + 64 <= n; i += 64)
+    if (codec::BinaryControlsAvx512(_mm512_loadu_si512(p + i)) != 0) return std::string_view::npos;
   return i;
 }
 #endif

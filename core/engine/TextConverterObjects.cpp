@@ -494,6 +494,8 @@ int32_t TTextConverterObj::WriteDetectingOnTheWay(const std::string& path, TSafe
 }
 
 bool TTextConverterObj::CheckPiece(size_t offset, std::string_view piece) {
+  // A pass that detects on the way checked its first piece before it began.
+  if (onTheWay_.Active && offset + piece.size() <= onTheWay_.CheckedEnd) return true;
   // The text has the source's control characters, decoded or not, line breaks converted or not.
   if (RefuseBinary && IsBinaryText(piece)) {
     binaryFound_ = true;
@@ -513,7 +515,6 @@ bool TTextConverterObj::FirstPieceIsBinary() {
 }
 
 bool TTextConverterObj::CheckOnTheWay(size_t offset, std::string_view piece) {
-  if (offset + piece.size() <= onTheWay_.CheckedEnd) return true;
   onTheWay_.CheckedEnd = offset + piece.size();
   onTheWay_.Classifier.Feed(piece);
   DetectInPiece(onTheWay_.LineBreakFound, piece);
@@ -567,7 +568,7 @@ int32_t TTextConverterObj::WriteText(const std::string& path, TSafeSaveFile& fil
   if (SaveOnlyIfChanged && !forced && !changed) return stfUnchanged;
   // A binary file shows it in its first piece most often: then no target folder is made for it.
   binaryFound_ = false;
-  if (RefuseBinary && FirstPieceIsBinary()) return stfBinary;
+  if (RefuseBinary && !onTheWay_.Active && FirstPieceIsBinary()) return stfBinary;
 
   written_ = 0;
   sameAsSource_ = true;

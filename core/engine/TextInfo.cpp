@@ -34,14 +34,7 @@ KALVORA_TARGET_AVX512 bool ScanStepsAvx512(const char* p, size_t n, size_t& i, i
   uint64_t before = lastSeparator ? 1 : 0;
   for (; i + 64 <= n; i += 64) {
     const __m512i v = _mm512_loadu_si512(p + i);
-    const uint64_t controls = _mm512_cmplt_epu8_mask(v, _mm512_set1_epi8(0x20));
-    if (controls != 0) {
-      const uint64_t allowed =
-          _mm512_cmplt_epu8_mask(_mm512_sub_epi8(v, _mm512_set1_epi8(9)), _mm512_set1_epi8(5)) |
-          _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(0x15)) |
-          _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(0x1A));
-      if ((controls & ~allowed) != 0) return false;
-    }
+    if (codec::BinaryControlsAvx512(v) != 0) return false;
     continuations += std::popcount(_mm512_cmplt_epi8_mask(v, _mm512_set1_epi8(-64)));
     uint64_t separators = 0;
     for (const char c : {'\n', '\r', '.', '?', ' ', '!'})

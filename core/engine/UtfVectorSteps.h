@@ -256,6 +256,17 @@ KALVORA_TARGET_AVX512 inline TUnitsBlock Utf8UnitsBlock(const uint8_t* p) {
   return block;
 }
 
+// The bytes of 64 that are control characters making a text binary: below 0x20, except tab, LF,
+// VT, FF, CR, 0x15 (the NL line break) and 0x1A (end-of-file marker); as bytescan::BinaryControls.
+KALVORA_TARGET_AVX512 inline uint64_t BinaryControlsAvx512(__m512i v) {
+  const uint64_t controls = _mm512_cmplt_epu8_mask(v, _mm512_set1_epi8(0x20));
+  if (controls == 0) return 0;
+  const uint64_t allowed =
+      _mm512_cmplt_epu8_mask(_mm512_sub_epi8(v, _mm512_set1_epi8(9)), _mm512_set1_epi8(5)) |
+      _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(0x15)) | _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(0x1A));
+  return controls & ~allowed;
+}
+
 // Stores the UTF-8 of 16 characters given one per 32-bit lane, its bytes first and zeros behind
 // them; a byte 00 stays, as the first byte of a lane is always kept. 64 bytes are stored.
 KALVORA_TARGET_AVX512 inline uint8_t* PutUtf8Lanes(uint8_t* d, __m512i lanes) {

@@ -194,13 +194,11 @@ TEST(TextInfo, ALargeFileReadInPiecesGivesWhatItsBytesGive) {
     SCOPED_TRACE(what);
     test::WriteFile(dir / "large.txt", bytes);
     TTextInfo whole, file;
-    EXPECT_EQ(file.ReadInfo(dir / "large.txt"), whole.ReadInfoOfBytes(bytes));
-    EXPECT_EQ(file.CodePage, whole.CodePage);
-    EXPECT_EQ(file.HasBOM, whole.HasBOM);
-    EXPECT_EQ(file.LineBreak, whole.LineBreak);
-    EXPECT_EQ(file.LineCount, whole.LineCount);
-    EXPECT_EQ(file.CharCount, whole.CharCount);
-    EXPECT_EQ(file.WordCount, whole.WordCount);
+    const bool isText = whole.ReadInfoOfBytes(bytes);
+    ExpectInfo(file,
+               {"", isText, whole.CodePage, whole.LineBreak, whole.LineCount, whole.CharCount,
+                whole.WordCount, whole.HasBOM},
+               file.ReadInfo(dir / "large.txt"));
   }
 }
 
