@@ -14,12 +14,17 @@
 #include <mutex>
 #include <utility>
 
+#include "core/common/ReadAhead.h"
+
 namespace kalvora {
 namespace {
 
 // Smaller files are read: copying a few pages costs less than setting up and tearing down a
 // mapping.
 constexpr off_t kMapThreshold = off_t{1} << 20;
+// From this size on, a walk over a mapped file gets its bytes read ahead: below, the thread's
+// first start and its chunks would cost more than the overlap gains.
+constexpr size_t kReadAheadThreshold = size_t{4} << 20;
 // The first read of a file whose size the system reports as 0 (procfs); the buffer doubles on.
 constexpr size_t kMinReadSize = size_t{4} << 10;
 // The most a first read asks for when the file could not be mapped.
@@ -112,11 +117,17 @@ class TFd {
 
 }  // namespace
 
+TFileBytes::TFileBytes() = default;
+
 TFileBytes::~TFileBytes() {
   Close();
 }
 
 void TFileBytes::Close() {
+  if (readAheadFor_ != nullptr) {
+    readAhead_->Detach();
+    readAheadFor_ = nullptr;
+  }
   if (mapping_ != nullptr) {
     ReleaseGuardSlot(guard_);
     munmap(mapping_, size_);
@@ -191,6 +202,21 @@ std::string_view TFileBytes::Piece(size_t offset, size_t length, std::string& sc
   offset = std::min(offset, size_);
   length = std::min(length, size_ - offset);
   if (mapping_ == nullptr) return Bytes().substr(offset, length);
+  if (size_ >= kReadAheadThreshold && (readAheadFor_ == nullptr || readAheadFor_ == &scratch)) {
+    if (readAheadFor_ == nullptr) {
+      if (readAhead_ == nullptr) readAhead_ = std::make_unique<TReadAhead>();
+      if (readAhead_->Start()) {
+        readAhead_->Attach(fd_, size_);
+        readAheadFor_ = &scratch;
+      }
+    }
+    if (readAheadFor_ != nullptr) {
+      if (const auto piece = readAhead_->Piece(offset, length, scratch)) {
+        if (piece->size() < length) cutShort_ = true;
+        return *piece;
+      }
+    }
+  }
   if (scratch.size() < length) scratch.resize(length);
   size_t got = 0;
   while (got < length) {

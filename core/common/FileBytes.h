@@ -10,10 +10,13 @@
 #include <sys/stat.h>
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace kalvora {
+
+class TReadAhead;
 
 enum class TFileAccess {
   Ok,          // the bytes are there (possibly none)
@@ -27,7 +30,7 @@ enum class TFileAccess {
 
 class TFileBytes {
  public:
-  TFileBytes() = default;
+  TFileBytes();
   ~TFileBytes();
   TFileBytes(const TFileBytes&) = delete;
   TFileBytes& operator=(const TFileBytes&) = delete;
@@ -37,8 +40,10 @@ class TFileBytes {
   void Close();
 
   [[nodiscard]] std::string_view Bytes() const { return {data_, size_}; }
-  // Bytes().substr(offset, length), copied into scratch (reused) when the file is mapped. Shorter
-  // than asked when the file no longer holds the bytes; then Complete() is false.
+  // Bytes().substr(offset, length), copied into scratch (reused) when the file is mapped, valid
+  // until the next call with scratch. Shorter than asked when the file no longer holds the bytes;
+  // then Complete() is false. The first scratch that walks a large file gets its bytes read ahead
+  // on another thread.
   [[nodiscard]] std::string_view Piece(size_t offset, size_t length, std::string& scratch) const;
   [[nodiscard]] TFileAccess Access() const { return access_; }
   // The file's status when it was opened; valid while Access is Ok.
@@ -57,10 +62,12 @@ class TFileBytes {
  private:
   const char* data_ = nullptr;
   size_t size_ = 0;
-  void* mapping_ = nullptr;        // non-null while the content is mapped
-  int fd_ = -1;                    // open while mapped, for Piece
-  mutable bool cutShort_ = false;  // Piece found fewer bytes than the mapping has
-  std::string buffer_;             // small files; its capacity is reused by the next Open
+  void* mapping_ = nullptr;                            // non-null while the content is mapped
+  int fd_ = -1;                                        // open while mapped, for Piece
+  mutable bool cutShort_ = false;                      // Piece found fewer bytes than the mapping has
+  std::string buffer_;                                 // small files; its capacity is reused by the next Open
+  mutable std::unique_ptr<TReadAhead> readAhead_;      // made once, serves every mapped file after
+  mutable const std::string* readAheadFor_ = nullptr;  // the scratch it serves for this file
   TFileAccess access_ = TFileAccess::Missing;
   struct stat info_ {};
   int guard_ = -1;  // slot of the mapping in the table of the SIGBUS handler

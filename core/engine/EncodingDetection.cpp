@@ -94,11 +94,16 @@ namespace {
 
 #if defined(KALVORA_VECTOR_STEPS)
 // The 64-byte steps of IsBinaryText from start on, while 64 bytes are left; where they ended, or
-// npos when a binary control character was found.
+// npos when a binary control character was found. Tested once per 4 KiB, so that a binary file
+// stops early.
 KALVORA_TARGET_AVX512 size_t BinaryStepsAvx512(const char* p, size_t n, size_t start) {
+  constexpr size_t kStepsPerTest = 64;
   size_t i = start;
-  for (; i + 64 <= n; i += 64)
-    if (codec::BinaryControlsAvx512(_mm512_loadu_si512(p + i)) != 0) return std::string_view::npos;
+  while (i + 64 <= n) {
+    const size_t steps = std::min(kStepsPerTest, (n - i) / 64);
+    if (codec::BinaryControlsIn(p + i, steps)) return std::string_view::npos;
+    i += 64 * steps;
+  }
   return i;
 }
 #endif

@@ -32,9 +32,11 @@ struct TTextCounts {
 KALVORA_TARGET_AVX512 bool ScanStepsAvx512(const char* p, size_t n, size_t& i, int64_t& continuations,
                                            int64_t& wordEnds, bool& lastSeparator) {
   uint64_t before = lastSeparator ? 1 : 0;
+  // The counts of a binary text are not used: its controls are tested once, at the end.
+  __m512i controls = _mm512_setzero_si512();
   for (; i + 64 <= n; i += 64) {
     const __m512i v = _mm512_loadu_si512(p + i);
-    if (codec::BinaryControlsAvx512(v) != 0) return false;
+    controls = _mm512_or_si512(controls, codec::BinaryControlBitsAvx512(v));
     continuations += std::popcount(_mm512_cmplt_epi8_mask(v, _mm512_set1_epi8(-64)));
     uint64_t separators = 0;
     for (const char c : {'\n', '\r', '.', '?', ' ', '!'})
@@ -43,7 +45,7 @@ KALVORA_TARGET_AVX512 bool ScanStepsAvx512(const char* p, size_t n, size_t& i, i
     before = separators >> 63;
   }
   lastSeparator = before != 0;
-  return true;
+  return _mm512_movepi8_mask(controls) == 0;
 }
 #endif
 

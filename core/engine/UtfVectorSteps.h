@@ -256,15 +256,25 @@ KALVORA_TARGET_AVX512 inline TUnitsBlock Utf8UnitsBlock(const uint8_t* p) {
   return block;
 }
 
-// The bytes of 64 that are control characters making a text binary: below 0x20, except tab, LF,
-// VT, FF, CR, 0x15 (the NL line break) and 0x1A (end-of-file marker); as bytescan::BinaryControls.
-KALVORA_TARGET_AVX512 inline uint64_t BinaryControlsAvx512(__m512i v) {
-  const uint64_t controls = _mm512_cmplt_epu8_mask(v, _mm512_set1_epi8(0x20));
-  if (controls == 0) return 0;
-  const uint64_t allowed =
-      _mm512_cmplt_epu8_mask(_mm512_sub_epi8(v, _mm512_set1_epi8(9)), _mm512_set1_epi8(5)) |
-      _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(0x15)) | _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(0x1A));
-  return controls & ~allowed;
+// Bit 7 set in the bytes of v that are control characters making a text binary: below 0x20,
+// except tab, LF, VT, FF, CR, 0x15 (the NL line break) and 0x1A (end-of-file marker); as
+// bytescan::BinaryControls. No branch: a text with a line break in every step would mispredict,
+// so callers OR the steps together and test once (BinaryControlsIn).
+KALVORA_TARGET_AVX512 inline __m512i BinaryControlBitsAvx512(__m512i v) {
+  alignas(64) static constexpr uint8_t kBinary[64] = {
+      0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0,    0, 0,    0,    0,    0x80, 0x80,
+      0x80, 0x80, 0x80, 0x80, 0x80, 0,    0x80, 0x80, 0x80, 0x80, 0, 0x80, 0x80, 0x80, 0x80, 0x80};
+  // Looked up by the low seven bits (0x40 and up in the zero half); a byte with bit 7 set is none.
+  const __m512i hits = _mm512_permutex2var_epi8(_mm512_load_si512(kBinary), v, _mm512_setzero_si512());
+  return _mm512_andnot_si512(v, hits);
+}
+
+// Whether any of the bytes [p, p + 64 * steps) is such a control character.
+KALVORA_TARGET_AVX512 inline bool BinaryControlsIn(const char* p, size_t steps) {
+  __m512i found = _mm512_setzero_si512();
+  for (size_t k = 0; k < steps; ++k)
+    found = _mm512_or_si512(found, BinaryControlBitsAvx512(_mm512_loadu_si512(p + 64 * k)));
+  return _mm512_movepi8_mask(found) != 0;
 }
 
 // Stores the UTF-8 of 16 characters given one per 32-bit lane, its bytes first and zeros behind

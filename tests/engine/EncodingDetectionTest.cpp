@@ -157,7 +157,8 @@ TEST(EncodingDetection, BinaryTextHasOtherControlCharacters) {
   for (int byte = 0; byte < 256; ++byte) {
     const bool binary = byte < 0x20 && allowed.find(static_cast<char>(byte)) == std::string::npos;
     // Short and long texts, the byte first, inside and last.
-    for (const size_t length : {size_t{1}, size_t{15}, size_t{16}, size_t{63}, size_t{64}, size_t{100}}) {
+    for (const size_t length :
+         {size_t{1}, size_t{15}, size_t{16}, size_t{63}, size_t{64}, size_t{100}, size_t{5000}}) {
       for (const size_t at : {size_t{0}, length / 2, length - 1}) {
         std::string text(length, 'a');
         text[at] = static_cast<char>(byte);

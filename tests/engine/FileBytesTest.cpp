@@ -104,6 +104,67 @@ TEST(FileBytes, MappedFileThatShrinksReadsZerosInsteadOfCrashing) {
   EXPECT_FALSE(file.Changed());
 }
 
+// Large files are walked with their bytes read ahead on another thread: every walk, whatever its
+// steps, sees the bytes of the file; a walk back starts over; a second scratch reads for itself.
+TEST(FileBytes, PiecesOfLargeFilesAreTheFileWhateverTheWalk) {
+  test::TempDir dir;
+  const size_t size = (9 << 20) + 5;
+  const std::string bytes = Pattern(size);
+  test::WriteFile(dir / "large.txt", bytes);
+  test::WriteFile(dir / "other.txt", Pattern(6 << 20).substr(1));
+  TFileBytes file;
+  ASSERT_EQ(file.Open(dir / "large.txt"), TFileAccess::Ok);
+  const struct {
+    size_t step;     // piece length asked for
+    size_t advance;  // how far the next piece begins
+  } walks[] = {
+      {(256 << 10) + 1, (256 << 10) - 3},  // overlapping a little, like the text pieces
+      {100 << 10, 100 << 10},
+      {700 << 10, 650 << 10},    // spanning chunks and wrapping around them
+      {(3 << 19) - 7, 1 << 20},  // nearly all chunks at once
+      {4 << 20, 4 << 20},        // more than read ahead: read directly
+      {1, 4099},
+  };
+  std::string scratch;
+  std::string other;
+  for (const auto& walk : walks) {
+    SCOPED_TRACE(walk.step);
+    for (size_t at = 3; at < size; at += walk.advance) {
+      const std::string_view piece = file.Piece(at, walk.step, scratch);
+      ASSERT_TRUE(piece == std::string_view(bytes).substr(at, walk.step)) << at;
+      // Another scratch asks elsewhere meanwhile; the walk's piece stays as it was.
+      const size_t elsewhere = (at * 31) % size;
+      ASSERT_TRUE(file.Piece(elsewhere, 5000, other) == std::string_view(bytes).substr(elsewhere, 5000));
+      ASSERT_TRUE(piece == std::string_view(bytes).substr(at, walk.step)) << at;
+    }
+  }
+  EXPECT_TRUE(file.Complete());
+  // The object reads the next file with the same thread and chunks.
+  ASSERT_EQ(file.Open(dir / "other.txt"), TFileAccess::Ok);
+  EXPECT_TRUE(file.Piece(0, 300 << 10, scratch) == std::string_view(file.Bytes()).substr(0, 300 << 10));
+}
+
+TEST(FileBytes, WalkOverAFileThatShrinksEndsShort) {
+  test::TempDir dir;
+  const std::string path = dir / "shrinking.txt";
+  test::WriteFile(path, Pattern(8 << 20));
+  TFileBytes file;
+  ASSERT_EQ(file.Open(path), TFileAccess::Ok);
+  std::string scratch;
+  EXPECT_EQ(file.Piece(0, 1000, scratch).size(), 1000u);
+  ASSERT_EQ(truncate(path.c_str(), 6 << 20), 0);
+  size_t at = 1000;
+  std::string_view piece;
+  do {
+    piece = file.Piece(at, 256 << 10, scratch);
+    at += piece.size();
+  } while (piece.size() == size_t{256} << 10);
+  // What was read ahead before the cut may still come; nothing beyond the file's old end does.
+  EXPECT_LT(at, size_t{8} << 20);
+  EXPECT_TRUE(file.Piece(at, 10, scratch).empty());
+  EXPECT_FALSE(file.Complete());
+}
+
 TEST(FileBytesDeathTest, LostPagesOfOtherMappingsStillEndTheProcess) {
   test::TempDir dir;
   test::WriteFile(dir / "held.txt", std::string(2 << 20, 'h'));
