@@ -29,15 +29,15 @@ std::string NormalPath(const std::string& path) {
 }
 
 // A file that does not exist yet is named by its folder's identity and its name; the files of a
-// run mostly share their folders, so each folder is looked at once.
+// run mostly share their folders, so each folder is looked at once, and first: in a folder that is
+// not there (a new output tree) no file is.
 std::string IdentityOf(const std::string& path, std::unordered_map<std::string, std::string>& folders) {
   const std::string normal = NormalPath(path);
   struct stat st {};
-  if (stat(normal.c_str(), &st) == 0) return DeviceAndInode(st);
-  const std::string folder = FolderOf(normal);
-  auto [it, fresh] = folders.try_emplace(folder);
-  if (fresh) it->second = stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? DeviceAndInode(st) : "";
+  auto [it, fresh] = folders.try_emplace(FolderOf(normal));
+  if (fresh) it->second = stat(it->first.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? DeviceAndInode(st) : "";
   if (it->second.empty()) return normal;
+  if (stat(normal.c_str(), &st) == 0) return DeviceAndInode(st);
   return it->second + "/" + std::string(FileNameOf(normal));
 }
 

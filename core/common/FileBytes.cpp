@@ -232,9 +232,11 @@ std::string_view TFileBytes::Piece(size_t offset, size_t length, std::string& sc
 }
 
 TFileAccess TFileBytes::Read(int fd, size_t expectedSize) try {
-  // One byte beyond the expected size, so the end of an unchanged file shows on the second read;
-  // a file that grew meanwhile is read on until its end. Sizes the system invents for special
-  // files (procfs reports 0 or terabytes) are not trusted beyond a first step.
+  // One byte beyond the expected size, so that a read that stops short at that size is the end of
+  // an unchanged regular file (no second read for it: over many small files that call counts); a
+  // file that grew meanwhile is read on until its end, and one written to between the reads and
+  // the save is caught by Unchanged. Sizes the system invents for special files (procfs reports 0
+  // or terabytes) are not trusted beyond a first step.
   const size_t wanted = expectedSize > 0 ? std::min(expectedSize, kMaxFirstRead) + 1 : kMinReadSize;
   if (buffer_.size() < wanted) buffer_.resize(wanted);
   size_t got = 0;
@@ -243,6 +245,7 @@ TFileAccess TFileBytes::Read(int fd, size_t expectedSize) try {
     const ssize_t count = read(fd, buffer_.data() + got, buffer_.size() - got);
     if (count > 0) {
       got += static_cast<size_t>(count);
+      if (got == expectedSize && got < buffer_.size()) break;
     } else if (count == 0) {
       break;
     } else if (errno != EINTR) {

@@ -42,7 +42,7 @@ std::string_view NameOf(const std::string& path) {
   return slash == std::string::npos ? std::string_view(path) : std::string_view(path).substr(slash + 1);
 }
 
-uint64_t RandomBits() {
+uint64_t SeedBits() {
   uint64_t bits = 0;
   if (getrandom(&bits, sizeof bits, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof bits)) return bits;
   static std::atomic<uint64_t> counter{0};
@@ -50,10 +50,27 @@ uint64_t RandomBits() {
   return ((counter.fetch_add(1) + 1) * 0x9E3779B97F4A7C15ull) ^ ticks ^ static_cast<uint64_t>(getpid());
 }
 
+// Seeded once per thread from the system, then stepped (splitmix64): over many small files the
+// system call per name was a tenth of the work. The names need not be secret; O_EXCL keeps a
+// taken or planted name from being used.
+uint64_t RandomBits() {
+  thread_local uint64_t state = SeedBits();
+  uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
+// The program never goes on after a fork without exec, so its id is asked once.
+pid_t ProcessId() {
+  static const pid_t pid = getpid();
+  return pid;
+}
+
 // ".NAME.kvtmp-PID-" plus random characters (the process id tells whose file it is); a long name is cut (at a
 // character boundary) so the temporary name still fits the file system's name limit.
 std::string TempPathStem(const std::string& finalPath) {
-  const std::string pid = std::to_string(getpid()) + "-";
+  const std::string pid = std::to_string(ProcessId()) + "-";
   std::string_view name = NameOf(finalPath);
   const size_t room = NAME_MAX - 1 - kTempInfix.size() - pid.size() - kRandomChars;
   if (name.size() > room) {
