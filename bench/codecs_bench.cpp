@@ -1,8 +1,9 @@
 // Throughput of the codecs on 256 MiB of generated text in memory (KALVORA_BENCH_MIB changes the
 // size), printed as GB/s of input. The texts are lines of words in several languages, made from a
 // fixed seed: "mixed" holds Latin-script languages, Russian, Greek, Chinese and emoji; each code
-// page gets the languages it can hold. Output buffers are reused across iterations, as a batch
-// reuses them across files.
+// page gets the languages it can hold. The text goes through in the pieces a conversion uses, into
+// one reused buffer, as a batch converts a file: a whole-text output buffer would time the first
+// touch of fresh memory instead of the codec.
 //
 //   codecs_bench [benchmark flags]   the measurements
 //   codecs_bench --dump=FOLDER       writes the inputs as files instead (for bench/codecs_vs_iconv.sh)
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "core/engine/CodecSupport.h"
+#include "core/engine/DecodedPieces.h"
 #include "core/engine/EncodingCatalogue.h"
 #include "core/engine/TextCodecs.h"
 
@@ -160,14 +162,44 @@ void ReportRate(benchmark::State& state, size_t inputBytes) {
   state.counters["MiB"] = static_cast<double>(inputBytes) / (1 << 20);
 }
 
+// Calls take(piece) with the decoded text piece by piece; an encoding without a fixed unit (UTF-7)
+// is decoded whole, as a conversion does.
+template <typename TTake>
+void DecodeInPieces(const TInput& input, uint32_t codePage, std::string& buffer, TTake&& take) {
+  if (DecodeUnit(codePage) == 0) {
+    DecodeBytes(input.Encoded, codePage, buffer);
+    take(std::string_view(buffer));
+    return;
+  }
+  ForEachDecodedPieceOf(input.Encoded, codePage, buffer, std::forward<TTake>(take));
+}
+
+template <typename TTake>
+void EncodeInPieces(const TInput& input, uint32_t codePage, std::string& out, TTake&& take) {
+  const std::string_view text = input.Utf8;
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = TextPieceEnd(text, at);
+    EncodeText(text.substr(at, end - at), codePage, false, out);
+    take(out);
+    at = end;
+  }
+}
+
 void Decode(benchmark::State& state, const TDataSet* set) {
   const TInput& input = InputOf(*set);
-  std::string out;
+  std::string buffer;
   for (auto _ : state) {
-    DecodeBytes(input.Encoded, set->CodePage, out);
-    benchmark::DoNotOptimize(out.data());
+    DecodeInPieces(input, set->CodePage, buffer, [](std::string_view piece) {
+      benchmark::DoNotOptimize(piece.data());
+      return true;
+    });
   }
-  if (out != input.Utf8) state.SkipWithError("decoding did not give the text back");
+  std::string whole;
+  DecodeInPieces(input, set->CodePage, buffer, [&whole](std::string_view piece) {
+    whole += piece;
+    return true;
+  });
+  if (whole != input.Utf8) state.SkipWithError("decoding did not give the text back");
   ReportRate(state, input.Encoded.size());
 }
 
@@ -175,10 +207,12 @@ void Encode(benchmark::State& state, const TDataSet* set) {
   const TInput& input = InputOf(*set);
   std::string out;
   for (auto _ : state) {
-    EncodeText(input.Utf8, set->CodePage, false, out);
-    benchmark::DoNotOptimize(out.data());
+    EncodeInPieces(input, set->CodePage, out,
+                   [](const std::string& piece) { benchmark::DoNotOptimize(piece.data()); });
   }
-  if (out != input.Encoded) state.SkipWithError("encoding is not stable");
+  std::string whole;
+  EncodeInPieces(input, set->CodePage, out, [&whole](const std::string& piece) { whole += piece; });
+  if (whole != input.Encoded) state.SkipWithError("the pieces do not make the whole text's encoding");
   ReportRate(state, input.Utf8.size());
 }
 

@@ -250,14 +250,16 @@ KALVORA_TARGET_AVX512 uint8_t* Utf16ToUtf8Avx512(const uint8_t* s, size_t units,
   return Utf16ToUtf8Ssse3<kBigEndian>(s + 2 * i, units - i, d);
 }
 
-// 64 bytes at a time while they hold nothing longer than 3-byte sequences; a block with anything
-// else goes through the scalar run of 16 bytes before the next try.
+// 64 bytes at a time while they hold nothing longer than 3-byte sequences. Before a 4-byte
+// sequence (emoji in mixed text) the bytes up to it go as a shorter block and the sequence alone;
+// a block with anything else goes through the scalar run of 16 bytes before the next try.
 template <bool kBigEndian>
 KALVORA_TARGET_AVX512 uint8_t* Utf8ToUtf16Avx512(const uint8_t* p, const uint8_t* end, uint8_t* d) {
   while (end - p >= 66) {
-    const codec::TUnitsBlock block = codec::Utf8UnitsBlock(p);
+    codec::TUnitsBlock block = codec::Utf8UnitsBlock(p);
+    if (block.Bytes == 0) block = codec::Utf8UnitsBeforeFourByteLead(p);
     if (block.Bytes == 0) {
-      const uint8_t* stop = p + 16;
+      const uint8_t* stop = p + (*p >= 0xF0 ? 1 : 16);
       do {
         d = PutChar<kBigEndian>(d, codec::DecodeChar(p, end), p);
       } while (p < stop);

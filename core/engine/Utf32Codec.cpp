@@ -145,14 +145,15 @@ KALVORA_TARGET_AVX512 void PutUnits512(uint8_t* d, __m512i units) {
 }
 
 // 64 bytes at a time while they hold nothing longer than 3-byte sequences and no surrogate (a pair
-// of them is one value here); a block with anything else goes through the scalar run of 16 bytes
-// before the next try.
+// of them is one value here), or the bytes before a 4-byte sequence; a block with anything else
+// goes through the scalar run of 16 bytes before the next try.
 template <bool kBigEndian>
 KALVORA_TARGET_AVX512 uint8_t* Utf8ToUtf32Avx512(const uint8_t* p, const uint8_t* end, uint8_t* d) {
   const __m512i top = _mm512_set1_epi16(static_cast<int16_t>(0xF800));
   const __m512i surrogate = _mm512_set1_epi16(static_cast<int16_t>(0xD800));
   while (end - p >= 66) {
-    const codec::TUnitsBlock block = codec::Utf8UnitsBlock(p);
+    codec::TUnitsBlock block = codec::Utf8UnitsBlock(p);
+    if (block.Bytes == 0) block = codec::Utf8UnitsBeforeFourByteLead(p);
     if (block.Bytes == 0 || _mm512_cmpeq_epi16_mask(_mm512_and_si512(block.Units[0], top), surrogate) != 0 ||
         _mm512_cmpeq_epi16_mask(_mm512_and_si512(block.Units[1], top), surrogate) != 0) {
       d = PutCharsOfRun<kBigEndian>(p, end, d);

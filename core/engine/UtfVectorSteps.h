@@ -218,9 +218,12 @@ struct TUnitsBlock {
 
 // The 64 bytes at p (66 readable) when they hold only ASCII, 2- and 3-byte sequences; a sequence
 // the block's end cuts is left for the next. A surrogate in its generalized form is taken as its
-// unit, as by the 3-byte step; an overlong form declines.
-KALVORA_TARGET_AVX512 inline TUnitsBlock Utf8UnitsBlock(const uint8_t* p) {
-  const __m512i v = _mm512_loadu_si512(p);
+// unit, as by the 3-byte step; an overlong form declines. With a limit below 64, only the bytes
+// before it, which must end with a whole sequence.
+KALVORA_TARGET_AVX512 inline TUnitsBlock Utf8UnitsBlock(const uint8_t* p, uint32_t limit = 64) {
+  // Zeros behind the limit: ASCII to the checks, and a sequence they cut declines.
+  const uint64_t within = limit == 64 ? ~uint64_t{0} : (uint64_t{1} << limit) - 1;
+  const __m512i v = _mm512_maskz_loadu_epi8(within, p);
   // Signed bytes: continuations 80-BF below -64, 80-9F below -96, leads C2-DF and E0-EF above.
   const uint64_t ascii = ~_mm512_movepi8_mask(v);
   const uint64_t cont = _mm512_cmplt_epi8_mask(v, _mm512_set1_epi8(-64));
@@ -234,7 +237,10 @@ KALVORA_TARGET_AVX512 inline TUnitsBlock Utf8UnitsBlock(const uint8_t* p) {
       overlong != 0) {
     return {};
   }
-  const uint32_t bytes = ((lead3 >> 62) & 1) != 0 ? 62 : ((lead2 | lead3) >> 63) != 0 ? 63 : 64;
+  const uint32_t bytes = limit < 64                     ? limit
+                         : ((lead3 >> 62) & 1) != 0     ? 62
+                         : ((lead2 | lead3) >> 63) != 0 ? 63
+                                                        : 64;
   const uint64_t starts = ~cont & (bytes == 64 ? ~uint64_t{0} : (uint64_t{1} << bytes) - 1);
   TUnitsBlock block{{}, {}, bytes};
   for (size_t half = 0; half < 2; ++half) {
@@ -254,6 +260,16 @@ KALVORA_TARGET_AVX512 inline TUnitsBlock Utf8UnitsBlock(const uint8_t* p) {
     block.Chars[half] = static_cast<uint32_t>(std::popcount(mine));
   }
   return block;
+}
+
+// The bytes before the first 4-byte lead of the 64 at p as a shorter block (see Utf8UnitsBlock), so
+// that an emoji does not send a whole block the slow way; declines when there is none or it
+// comes first.
+KALVORA_TARGET_AVX512 inline TUnitsBlock Utf8UnitsBeforeFourByteLead(const uint8_t* p) {
+  const uint64_t leads = _mm512_cmpge_epu8_mask(_mm512_loadu_si512(p), _mm512_set1_epi8(char(0xF0)));
+  const auto before = static_cast<uint32_t>(std::countr_zero(leads));
+  if (leads == 0 || before == 0) return {};
+  return Utf8UnitsBlock(p, before);
 }
 
 // Bit 7 set in the bytes of v that are control characters making a text binary: below 0x20,

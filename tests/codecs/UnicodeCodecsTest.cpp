@@ -269,7 +269,9 @@ TEST(UnicodeCodecs, PiecesConvertTheSameInsideLongText) {
       "a\xD0\xB6\xD0\xB6 \xD0\xB6",
       "\xE4\xB8\xAD\xE6\x96\x87\xEF\xBC\x8C\xE4\xB8\xAD\xE6\x96\x87"};
   for (const auto& context : contexts) {
-    for (size_t offset = 0; offset <= 24; ++offset) {
+    // Offsets across a whole vector block and text long enough for one, so each character also
+    // meets the vector steps at every place in a block.
+    for (size_t offset = 0; offset <= 70; ++offset) {
       // Whole characters of the context, so the pieces cannot join their neighbours.
       std::string before;
       for (size_t at = 0; before.size() < offset;) {
@@ -279,7 +281,8 @@ TEST(UnicodeCodecs, PiecesConvertTheSameInsideLongText) {
         before += context.substr(at, length);
         at = (at + length) % context.size();
       }
-      const std::string after = context + context;
+      std::string after;
+      while (after.size() < 140) after += context;
       for (const auto& text : texts) {
         const std::string whole = before + text + after;
         for (const uint32_t codePage : textCodePages) {
