@@ -217,6 +217,13 @@ std::string_view TFileBytes::Piece(size_t offset, size_t length, std::string& sc
       }
     }
   }
+  return PieceAt(offset, length, scratch);
+}
+
+std::string_view TFileBytes::PieceAt(size_t offset, size_t length, std::string& scratch) const {
+  offset = std::min(offset, size_);
+  length = std::min(length, size_ - offset);
+  if (mapping_ == nullptr) return Bytes().substr(offset, length);
   if (scratch.size() < length) scratch.resize(length);
   size_t got = 0;
   while (got < length) {

@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -45,6 +46,9 @@ class TFileBytes {
   // then Complete() is false. The first scratch that walks a large file gets its bytes read ahead
   // on another thread.
   [[nodiscard]] std::string_view Piece(size_t offset, size_t length, std::string& scratch) const;
+  // As Piece, without reading ahead, so that several threads may read the file side by side, each
+  // with a scratch of its own.
+  [[nodiscard]] std::string_view PieceAt(size_t offset, size_t length, std::string& scratch) const;
   [[nodiscard]] TFileAccess Access() const { return access_; }
   // The file's status when it was opened; valid while Access is Ok.
   [[nodiscard]] const struct stat& Info() const { return info_; }
@@ -64,7 +68,7 @@ class TFileBytes {
   size_t size_ = 0;
   void* mapping_ = nullptr;                            // non-null while the content is mapped
   int fd_ = -1;                                        // open while mapped, for Piece
-  mutable bool cutShort_ = false;                      // Piece found fewer bytes than the mapping has
+  mutable std::atomic<bool> cutShort_ = false;         // Piece found fewer bytes than the mapping has
   std::string buffer_;                                 // small files; its capacity is reused by the next Open
   mutable std::unique_ptr<TReadAhead> readAhead_;      // made once, serves every mapped file after
   mutable const std::string* readAheadFor_ = nullptr;  // the scratch it serves for this file

@@ -82,15 +82,8 @@ size_t TextPieceEnd(std::string_view text, size_t from) {
 }
 
 std::string_view TextPieceOf(const TFileBytes& file, size_t offset, size_t rest, std::string& scratch) {
-  // One byte more than a piece, so that a CR at its end sees whether LF follows.
-  std::string_view window = file.Piece(offset, std::min(rest, kTextPieceBytes + 1), scratch);
-  size_t end = TextPieceEnd(window, 0);
-  if (end == window.size() && end < rest) {
-    // No line end in reach: the piece is the rest of the text.
-    window = file.Piece(offset, rest, scratch);
-    end = window.size();
-  }
-  return window.substr(0, end);
+  return TextPieceFrom([&](size_t at, size_t length) { return file.Piece(at, length, scratch); }, offset,
+                       rest);
 }
 
 size_t LastLineEnd(std::string_view text, size_t from) {

@@ -45,9 +45,21 @@ inline constexpr size_t kTextPieceBytes = size_t{256} << 10;
 // line break or a character, and no codec carries state across its end (a line break is written
 // as itself, which also closes a UTF-7 run).
 size_t TextPieceEnd(std::string_view text, size_t from);
-// The piece of text that starts at offset of file, rest bytes of text from there, cut as
-// TextPieceEnd cuts it: copied out into scratch when the file is mapped. Empty when the file lost
-// the bytes.
+// The piece of text that starts at offset, rest bytes of text from there, cut as TextPieceEnd
+// cuts it; fetch(offset, length) gives the bytes. Empty when the source lost them.
+template <typename TFetch>
+std::string_view TextPieceFrom(TFetch&& fetch, size_t offset, size_t rest) {
+  // One byte more than a piece, so that a CR at its end sees whether LF follows.
+  std::string_view window = fetch(offset, std::min(rest, kTextPieceBytes + 1));
+  size_t end = TextPieceEnd(window, 0);
+  if (end == window.size() && end < rest) {
+    // No line end in reach: the piece is the rest of the text.
+    window = fetch(offset, rest);
+    end = window.size();
+  }
+  return window.substr(0, end);
+}
+// TextPieceFrom of a file, copied out into scratch when the file is mapped.
 std::string_view TextPieceOf(const TFileBytes& file, size_t offset, size_t rest, std::string& scratch);
 
 // Calls take(piece) with the decoded bytes (without signature) in consecutive pieces that end after

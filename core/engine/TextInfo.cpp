@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "core/engine/ByteScan.h"
@@ -118,6 +122,20 @@ class TTextTally {
     return true;
   }
 
+  // The counts of this text followed by next, which begins after a line break of this one: no
+  // word, character or line break straddles the two. Only when their line-break types agree or
+  // one has none; otherwise the types ranked side by side decide which breaks count.
+  [[nodiscard]] bool Append(const TTextTally& next) {
+    if (lineBreak_ != lbNone && next.lineBreak_ != lbNone && lineBreak_ != next.lineBreak_) return false;
+    binary_ = binary_ || next.binary_;
+    empty_ = empty_ && next.empty_;
+    chars_ += next.chars_;
+    words_ += next.words_;
+    if (lineBreak_ == lbNone) lineBreak_ = next.lineBreak_;
+    lineBreaks_ += next.lineBreaks_;
+    return true;
+  }
+
   [[nodiscard]] bool Binary() const { return binary_; }
   [[nodiscard]] int64_t Chars() const { return chars_; }
   [[nodiscard]] int64_t Words() const { return words_; }
@@ -178,6 +196,82 @@ TTallied TallyBytes(std::string_view bytes) {
   return tallied;
 }
 
+// Tallies the text [from, to) piece by piece, fetch(at, length) giving its bytes; to is the end
+// or follows a line break. With a classifier, stops where the bytes fail to be UTF-8.
+template <typename TFetch>
+void TallyText(TFetch&& fetch, size_t from, size_t to, TTextTally& tally, TTextClassifier* classifier) {
+  for (size_t at = from; at < to;) {
+    const std::string_view piece = TextPieceFrom(fetch, at, to - at);
+    if (piece.empty()) return;
+    if (classifier != nullptr) {
+      classifier->Feed(piece);
+      if (classifier->Failed()) return;
+    }
+    if (!tally.Add(piece)) return;
+    at += piece.size();
+  }
+}
+
+// A text without signature read as UTF-8: its counts and, while it holds, its classification.
+struct TUtf8Tally {
+  TTextTally Tally;
+  TTextClassifier Classifier;
+  bool Failed = false;  // not UTF-8 by pattern: the counts are not those of the text
+  uint32_t CodePage = cpUTF8;
+
+  template <typename TFetch>
+  void Run(TFetch&& fetch, size_t from, size_t to) {
+    TallyText(fetch, from, to, Tally, &Classifier);
+    Failed = Classifier.Failed();
+    if (!Failed && !Tally.Binary()) {
+      CodePage = Classifier.Finish();
+      Failed = CodePage == cpANSI;
+    }
+  }
+};
+
+// From this size on, a text without signature is tallied in two halves side by side, one per
+// processor, instead of one thread copying and scanning all of it.
+constexpr size_t kHalvesFrom = size_t{4} << 20;
+// How far beyond the middle a line break to split at is looked for.
+constexpr size_t kSplitSearch = size_t{64} << 10;
+
+// The tally of a large text without signature in two halves, split after a line break near its
+// middle: no character, word or line break straddles the split, and a text is UTF-8 by pattern
+// exactly when both halves are (the split follows an ASCII byte). The halves are taken in order,
+// so a binary or non-UTF-8 first half decides as a walk from the front would. Nothing when the
+// text cannot be split or the halves' line-break types differ: a walk from the front ranks those.
+std::optional<TUtf8Tally> TallyInHalves(const TFileBytes& file) {
+  const size_t size = file.Bytes().size();
+  if (size < kHalvesFrom || std::thread::hardware_concurrency() < 2) return std::nullopt;
+  std::string scratch;
+  const std::string_view around = file.PieceAt(size / 2, kSplitSearch, scratch);
+  const void* lf = std::memchr(around.data(), '\n', around.size());
+  if (lf == nullptr) return std::nullopt;
+  const size_t split = size / 2 + static_cast<size_t>(static_cast<const char*>(lf) - around.data()) + 1;
+  auto fetchInto = [&file](std::string& into) {
+    return [&file, &into](size_t at, size_t length) { return file.PieceAt(at, length, into); };
+  };
+  TUtf8Tally first;
+  TUtf8Tally second;
+  std::thread helper;
+  try {
+    helper = std::thread([&] {
+      std::string own;
+      second.Run(fetchInto(own), split, size);
+    });
+  } catch (const std::system_error&) {
+    return std::nullopt;
+  }
+  first.Run(fetchInto(scratch), 0, split);
+  helper.join();
+  if (first.Failed || first.Tally.Binary()) return first;
+  if (second.Failed || second.Tally.Binary()) return second;
+  if (!first.Tally.Append(second.Tally)) return std::nullopt;
+  first.CodePage = first.CodePage == cpUTF8 || second.CodePage == cpUTF8 ? cpUTF8 : cpASCII;
+  return first;
+}
+
 // TallyBytes of a mapped file, which is read in pieces copied out of it instead: touching the
 // mapping costs more than the copy. Without a signature the bytes are classified as they are
 // counted as UTF-8; only a file that turns out not to be UTF-8 is read once more, decoded.
@@ -189,24 +283,12 @@ TTallied TallyMappedFile(const TFileBytes& file) {
       return file.Piece(offset + at, length, scratch);
     };
   };
-  auto tallyText = [&](size_t offset, TTextTally& tally, TTextClassifier* classifier) {
-    for (size_t at = offset; at < bytes.size();) {
-      const std::string_view piece = TextPieceOf(file, at, bytes.size() - at, scratch);
-      if (piece.empty()) return;
-      if (classifier != nullptr) {
-        classifier->Feed(piece);
-        if (classifier->Failed()) return;
-      }
-      if (!tally.Add(piece)) return;
-      at += piece.size();
-    }
-  };
   TTallied tallied;
   if (HasSignature(bytes)) {
     tallied.Detected = DetectCodePageAndBOMOfBytes(bytes);
     const uint32_t codePage = tallied.Detected.CodePage;
     if (codePage == cpUTF8BOM) {
-      tallyText(3, tallied.Tally, nullptr);
+      TallyText(fetchFrom(0), 3, bytes.size(), tallied.Tally, nullptr);
     } else if (DecodesInPieces(bytes, codePage)) {
       const std::string_view text = WithoutSignature(bytes, codePage);
       TallyDecoded(text.size(), codePage, tallied.Tally, fetchFrom(bytes.size() - text.size()));
@@ -215,12 +297,16 @@ TTallied TallyMappedFile(const TFileBytes& file) {
     }
     return tallied;
   }
-  TTextClassifier classifier;
-  tallyText(0, tallied.Tally, &classifier);
+  std::optional<TUtf8Tally> utf8 = TallyInHalves(file);
+  if (!utf8) {
+    utf8.emplace();
+    utf8->Run(fetchFrom(0), 0, bytes.size());
+  }
+  tallied.Tally = utf8->Tally;
   // A binary file is binary in any of the three: they keep the bytes below 0x80.
   if (tallied.Tally.Binary()) return tallied;
-  tallied.Detected.CodePage = classifier.Finish();
-  if (tallied.Detected.CodePage == cpANSI) {
+  tallied.Detected.CodePage = utf8->Failed ? cpANSI : utf8->CodePage;
+  if (utf8->Failed) {
     tallied.Tally = {};
     TallyDecoded(bytes.size(), cpANSI, tallied.Tally, fetchFrom(0));
   }

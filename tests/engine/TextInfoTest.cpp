@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 
 #include <random>
+#include <string>
+#include <vector>
 
 #include "core/engine/EncodingCatalogue.h"
 #include "core/engine/LineBreaks.h"
@@ -164,31 +166,13 @@ TEST(TextInfo, DecodedSourcesCountLikeTheirText) {
   }
 }
 
-// A large file is read in pieces copied out of it and classified while it is counted; whatever a
-// later piece shows, the answer must be that of its bytes as a whole.
-TEST(TextInfo, ALargeFileReadInPiecesGivesWhatItsBytesGive) {
-  std::string utf8;
-  while (utf8.size() < (size_t{3} << 19)) utf8 += "w\xC3\xA9rd one. two\n";
-  std::string ascii;
-  while (ascii.size() < (size_t{3} << 19)) ascii += "plain words.\r\n";
-  std::string utf16;
-  EncodeText(utf8, cpUTF16LE, true, utf16);
-  std::string cp1252;
-  EncodeText(utf8, cpWin1252, false, cp1252);
-  const struct {
-    const char* what;
-    std::string bytes;
-  } files[] = {
-      {"ASCII", ascii},
-      {"UTF-8", utf8},
-      {"UTF-8, then a byte UTF-8 cannot have", utf8 + "caf\xE9\n"},
-      {"UTF-8 cut inside its last character", utf8 + "\xE2\x82"},
-      {"not UTF-8 at once", cp1252},
-      {"control character late", utf8 + "\x01"},
-      {"UTF-8 with signature", "\xEF\xBB\xBF" + utf8},
-      {"UTF-16 with signature", utf16},
-      {"LF, then one CR LF late", utf8 + "crlf\r\n"},
-  };
+struct TLargeFile {
+  const char* what;
+  std::string bytes;
+};
+
+// Whatever the way a large file is read, its information must be that of its bytes as a whole.
+void ExpectInfoOfTheBytes(const std::vector<TLargeFile>& files) {
   test::TempDir dir;
   for (const auto& [what, bytes] : files) {
     SCOPED_TRACE(what);
@@ -200,6 +184,60 @@ TEST(TextInfo, ALargeFileReadInPiecesGivesWhatItsBytesGive) {
                 whole.WordCount, whole.HasBOM},
                file.ReadInfo(dir / "large.txt"));
   }
+}
+
+std::string Repeated(std::string_view line, size_t size) {
+  std::string text;
+  while (text.size() < size) text += line;
+  return text;
+}
+
+// A large file is read in pieces copied out of it and classified while it is counted; whatever a
+// later piece shows, the answer must be that of its bytes as a whole.
+TEST(TextInfo, ALargeFileReadInPiecesGivesWhatItsBytesGive) {
+  const std::string utf8 = Repeated("w\xC3\xA9rd one. two\n", size_t{3} << 19);
+  std::string utf16;
+  EncodeText(utf8, cpUTF16LE, true, utf16);
+  std::string cp1252;
+  EncodeText(utf8, cpWin1252, false, cp1252);
+  ExpectInfoOfTheBytes({
+      {"ASCII", Repeated("plain words.\r\n", size_t{3} << 19)},
+      {"UTF-8", utf8},
+      {"UTF-8, then a byte UTF-8 cannot have", utf8 + "caf\xE9\n"},
+      {"UTF-8 cut inside its last character", utf8 + "\xE2\x82"},
+      {"not UTF-8 at once", cp1252},
+      {"control character late", utf8 + "\x01"},
+      {"UTF-8 with signature", "\xEF\xBB\xBF" + utf8},
+      {"UTF-16 with signature", utf16},
+      {"LF, then one CR LF late", utf8 + "crlf\r\n"},
+  });
+}
+
+// Larger files are counted in two halves side by side, split after a line break near the middle;
+// what either half holds must decide as it does for the bytes as a whole.
+TEST(TextInfo, ATextCountedInHalvesGivesWhatItsBytesGive) {
+  constexpr size_t kHalf = size_t{5} << 19;
+  const std::string ascii = Repeated("plain words. more\n", kHalf);
+  const std::string utf8 = Repeated("w\xC3\xA9rd one. two\n", kHalf);
+  const std::string crlf = Repeated("plain words.\r\n", kHalf);
+  ExpectInfoOfTheBytes({
+      {"UTF-8 in both", utf8 + utf8},
+      {"ASCII, then UTF-8", ascii + utf8},
+      {"UTF-8, then ASCII", utf8 + ascii},
+      {"CR LF in both", crlf + crlf},
+      {"LF, then CR LF", ascii + crlf},
+      {"CR LF, then LF", crlf + ascii},
+      // Three quarters of the way: in the second half.
+      {"a byte UTF-8 cannot have in the second half", utf8 + utf8 + "caf\xE9\n" + utf8},
+      {"a byte UTF-8 cannot have in the first half, a control in the second",
+       "caf\xE9\n" + utf8 + utf8 + "\x01" + utf8},
+      {"a control in the first half, a byte UTF-8 cannot have in the second",
+       "\x01" + utf8 + utf8 + "caf\xE9\n" + utf8},
+      {"a control in the second half", utf8 + utf8 + "\x02\n" + utf8},
+      {"a lead byte right before the split", utf8 + "\xC3\n" + utf8},
+      {"no line break after the middle", utf8 + std::string(kHalf, 'x')},
+      {"CR alone", Repeated("old mac\r", 2 * kHalf)},
+  });
 }
 
 }  // namespace
