@@ -69,7 +69,6 @@ bool TMainController::StartRun(bool showProgress, bool onlySelected,
   request.OnlySelected = onlySelected;
   request.Selected = selected;
   request.AskBeforeOverwrite = showProgress && Progress != nullptr;
-  // A run that may ask questions keeps to one worker, so they come in list order.
   request.Workers = ProcessorWorkers();
   TRunPlan plan = MakeRunPlan(list_, storage_, std::move(request));
   if (Progress != nullptr) Progress->Start(static_cast<int32_t>(plan.Jobs.size()), showProgress);

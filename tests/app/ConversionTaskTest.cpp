@@ -113,11 +113,18 @@ TEST_F(ConversionTaskTest, StatusesArriveByItemIdInPlanOrder) {
   EXPECT_EQ(ReadFile(dir_ / "old.txt"), "b\n");
 }
 
-TEST_F(ConversionTaskTest, CancelStoresTheFilesBegunAndLeavesTheRest) {
+// The questions and what follows them are those of one worker whatever the number of workers: a
+// pool makes the files ahead, and drops what it made for a file the user keeps.
+class AskingConversionTaskTest : public ConversionTaskTest, public testing::WithParamInterface<size_t> {};
+
+INSTANTIATE_TEST_SUITE_P(Workers, AskingConversionTaskTest, testing::Values(size_t{1}, size_t{4}));
+
+TEST_P(AskingConversionTaskTest, CancelStoresTheFilesBegunAndLeavesTheRest) {
   // A cancel given while the fourth file's question is open stops the run inside that file, even
   // with the answer yes; the three files waiting in their group are still stored and reported.
   TRunPlan plan = TenInPlace();
   plan.AskBeforeOverwrite = true;
+  plan.Workers = GetParam();
   task_->OnConfirmOverwrite = [this](const std::string& target,
                                      const TConversionTask::TOverwriteAnswer& answer) {
     if (target == dir_ / "4.txt") task_->Cancel();
@@ -130,7 +137,7 @@ TEST_F(ConversionTaskTest, CancelStoresTheFilesBegunAndLeavesTheRest) {
   EXPECT_TRUE(NoTemporaryFilesIn(dir_.Path()));
 }
 
-TEST_F(ConversionTaskTest, EveryExistingTargetIsAskedAboutTheSourceItselfToo) {
+TEST_P(AskingConversionTaskTest, EveryExistingTargetIsAskedAboutTheSourceItselfToo) {
   WriteFile(dir_ / "a.txt", "a\r\n");
   WriteFile(dir_ / "b.txt", "b\r\n");
   WriteFile(dir_ / "c.txt", "c\r\n");
@@ -143,16 +150,22 @@ TEST_F(ConversionTaskTest, EveryExistingTargetIsAskedAboutTheSourceItselfToo) {
     answer(target == dir_ / "yes.txt" || target == dir_ / "b.txt");
   };
   TRunPlan plan = Plan({Job(1, "a.txt", "no.txt"), Job(2, "missing.txt", "never.txt"),
-                        Job(3, "b.txt", "b.txt"), Job(4, "c.txt", "yes.txt")});
+                        Job(3, "b.txt", "b.txt"), Job(4, "c.txt", "yes.txt"), Job(5, "a.txt", "new.txt")});
   plan.AskBeforeOverwrite = true;
+  plan.Workers = GetParam();
   RunToEnd(std::move(plan));
   EXPECT_EQ(asked, (TStrArray{dir_ / "no.txt", dir_ / "b.txt", dir_ / "yes.txt"}));
-  EXPECT_EQ(statuses_,
-            (TStatuses{{1, fsTargetExists}, {2, fsSourceNotFound}, {3, fsModified}, {4, fsModified}}));
+  // The files replacing others come last, as they wait for their group.
+  EXPECT_EQ(
+      statuses_,
+      (TStatuses{
+          {1, fsTargetExists}, {2, fsSourceNotFound}, {5, fsModified}, {3, fsModified}, {4, fsModified}}));
   EXPECT_EQ(ReadFile(dir_ / "no.txt"), mine);
   EXPECT_EQ(ReadFile(dir_ / "never.txt"), mine);
   EXPECT_EQ(ReadFile(dir_ / "b.txt"), "b\n");
   EXPECT_EQ(ReadFile(dir_ / "yes.txt"), "c\n");
+  EXPECT_EQ(ReadFile(dir_ / "new.txt"), "a\n");
+  EXPECT_TRUE(NoTemporaryFilesIn(dir_.Path()));
 }
 
 TEST_F(ConversionTaskTest, DestroyingTheTaskMidRunRollsBackAndLeavesNoThread) {
