@@ -231,9 +231,14 @@ KALVORA_TARGET_AVX512 inline const uint8_t* RunEndAvx512(const uint8_t* p, const
   return limit;
 }
 
-// Stores 32 units as UTF-16BE.
-KALVORA_TARGET_AVX512 inline void StoreBigEndianAvx512(uint8_t* s, __m512i units) {
-  _mm512_storeu_si512(s, _mm512_shldi_epi16(units, units, 8));
+// The units of the 64 bytes at p as UTF-16BE at s: the bytes taken, or 0 when the block declined.
+KALVORA_TARGET_AVX512 inline uint32_t PutBlockAvx512(const uint8_t* p, uint8_t* s, size_t& stored) {
+  const codec::TUnitsBlock block = codec::Utf8UnitsBlock(p);
+  if (block.Bytes == 0) return 0;
+  _mm512_storeu_si512(s, _mm512_shldi_epi16(block.Units[0], block.Units[0], 8));
+  _mm512_storeu_si512(s + 2 * block.Chars[0], _mm512_shldi_epi16(block.Units[1], block.Units[1], 8));
+  stored = 2 * (block.Chars[0] + block.Chars[1]);
+  return block.Bytes;
 }
 
 // Base64 of the first 48 bytes: each group of 3 spread over a 32-bit lane as b1 b0 b2 b1 (low
@@ -282,13 +287,10 @@ class TRunWriter {
 #if defined(KALVORA_VECTOR_STEPS)
       if constexpr (kLevel == TLevel::Avx512) {
         if (q - p >= 64 && end - p >= 66) {
-          const codec::TUnitsBlock block = codec::Utf8UnitsBlock(p);
-          if (block.Bytes != 0) {
-            StoreBigEndianAvx512(units_ + fill_, block.Units[0]);
-            fill_ += 2 * block.Chars[0];
-            StoreBigEndianAvx512(units_ + fill_, block.Units[1]);
-            fill_ += 2 * block.Chars[1];
-            p += block.Bytes;
+          size_t stored = 0;
+          if (const uint32_t taken = PutBlockAvx512(p, units_ + fill_, stored); taken != 0) {
+            p += taken;
+            fill_ += stored;
             continue;
           }
         }
@@ -472,40 +474,43 @@ KALVORA_TARGET_AVX512 inline bool PutShortRunAvx512(const uint8_t* p, uint32_t l
   return true;
 }
 
-// The AVX-512 slice: the window of 64 bytes that finds the direct bytes also finds where a run
-// after them ends.
+// The AVX-512 slice. The direct bytes of a window of 64 are found once; the runs between them,
+// mostly short, are walked by their bits, so each costs little more than its own encoding.
 KALVORA_TARGET_AVX512 __attribute__((flatten)) uint8_t* EncodeSliceAvx512(const uint8_t*& p,
                                                                           const uint8_t* limit,
                                                                           const uint8_t* end, TRunWriter& run,
                                                                           uint8_t* d) {
   while (p < limit) {
-    if (!run.IsOpen()) {
-      const __m512i v = LoadUpTo64(p, limit);
-      _mm512_storeu_si512(d, v);
-      const uint64_t direct = DirectMaskAvx512(v);
-      const auto copied = static_cast<uint32_t>(std::countr_zero(~direct));
-      p += copied;
+    if (run.IsOpen()) {
+      d = PutRun<TLevel::Avx512>(p, limit, end, run, d);
+      continue;
+    }
+    // Past limit the window holds zeros, never direct: a direct byte found lies before it.
+    const uint64_t direct = DirectMaskAvx512(LoadUpTo64(p, limit));
+    uint32_t at = 0;
+    while (true) {
+      const auto copied = static_cast<uint32_t>(std::countr_zero(~(direct >> at)));
+      _mm512_storeu_si512(d, LoadUpTo64(p + at, limit));
       d += copied;
-      if (copied == 64 || p == limit) continue;
-      if (*p == '+') {
+      at += copied;
+      if (at >= 64 || p + at == limit) break;
+      if (p[at] == '+') {
         d[0] = '+';
         d[1] = '-';
         d += 2;
-        ++p;
+        if (++at == 64) break;
         continue;
       }
-      // Past limit the window holds zeros, never direct: a direct byte found lies before it.
-      if (const uint64_t after = direct >> copied; after != 0) {
-        const auto length = static_cast<uint32_t>(std::countr_zero(after));
-        if (length <= 32 && PutShortRunAvx512(p, length, d)) {
-          p += length;
-          d = PutDashBefore(d, *p);
-          continue;
-        }
+      const uint64_t after = direct >> at;
+      const auto length = static_cast<uint32_t>(std::countr_zero(after));
+      if (after == 0 || length > 32 || !PutShortRunAvx512(p + at, length, d)) {
+        d = run.Open(d);
+        break;
       }
-      d = run.Open(d);
+      at += length;
+      d = PutDashBefore(d, p[at]);
     }
-    d = PutRun<TLevel::Avx512>(p, limit, end, run, d);
+    p += at;
   }
   return run.IsOpen() ? run.FlushGroups<TLevel::Avx512>(d) : d;
 }
