@@ -258,6 +258,77 @@ KALVORA_TARGET_AVX512 inline uint8_t* Base64Avx512(const uint8_t* s, size_t bloc
   for (; blocks > 0; --blocks, s += 48, d += 64) _mm512_storeu_si512(d, Base64Block(_mm512_loadu_si512(s)));
   return d;
 }
+
+// Base64 of all n bytes at s, the last group padded with zero bits: those the masked load puts
+// behind the bytes.
+KALVORA_TARGET_AVX512 inline uint8_t* Base64AllAvx512(const uint8_t* s, size_t n, uint8_t* d) {
+  d = Base64Avx512(s, n / 48, d);
+  if (const size_t rest = n % 48; rest != 0) {
+    _mm512_storeu_si512(d, Base64Block(_mm512_maskz_loadu_epi8((uint64_t{1} << rest) - 1, s + n - rest)));
+    d += (8 * rest + 5) / 6;
+  }
+  return d;
+}
+
+// The units of length bytes at p, up to 32, in the first lanes of packed with zeros behind, and
+// their number; kDeclined unless the bytes are whole ASCII, 2- and 3-byte sequences.
+constexpr uint32_t kDeclined = ~0u;
+KALVORA_TARGET_AVX512 inline uint32_t UnitsOf32Avx512(const uint8_t* p, uint32_t length, __m512i& packed) {
+  const uint64_t inRun = (uint64_t{1} << length) - 1;
+  const __m512i v = _mm512_maskz_loadu_epi8(inRun, p);
+  // Signed bytes: continuations 80-BF below -64, 80-9F below -96, leads C2-DF and E0-EF above;
+  // the zeros behind the run are ASCII, so a sequence the run's end cuts declines.
+  const uint64_t ascii = ~_mm512_movepi8_mask(v);
+  const uint64_t cont = _mm512_cmplt_epi8_mask(v, _mm512_set1_epi8(-64));
+  const uint64_t lead2 =
+      _mm512_cmpge_epi8_mask(v, _mm512_set1_epi8(-62)) & _mm512_cmple_epi8_mask(v, _mm512_set1_epi8(-33));
+  const uint64_t lead3 =
+      _mm512_cmpge_epi8_mask(v, _mm512_set1_epi8(-32)) & _mm512_cmple_epi8_mask(v, _mm512_set1_epi8(-17));
+  const uint64_t overlong = (_mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(-32)) << 1) &
+                            _mm512_cmplt_epi8_mask(v, _mm512_set1_epi8(-96));
+  if ((ascii | cont | lead2 | lead3) != ~uint64_t{0} || cont != (((lead2 | lead3) << 1) | (lead3 << 2)) ||
+      overlong != 0) {
+    return kDeclined;
+  }
+  const auto starts = static_cast<__mmask32>(~cont & inRun);
+  const auto units = static_cast<uint32_t>(std::popcount(starts));
+  // Bytes k, k + 1 and k + 2 of the run in 16-bit lane k.
+  const __m512i widen =
+      _mm512_set_epi64(0x001f001e001d001c, 0x001b001a00190018, 0x0017001600150014, 0x0013001200110010,
+                       0x000f000e000d000c, 0x000b000a00090008, 0x0007000600050004, 0x0003000200010000);
+  constexpr uint64_t kLow = 0x5555555555555555ull;
+  const __m512i six = _mm512_set1_epi16(0x3F);
+  const __m512i first = _mm512_maskz_permutexvar_epi8(kLow, widen, v);
+  const __m512i middle = _mm512_slli_epi16(
+      _mm512_and_si512(_mm512_maskz_permutexvar_epi8(kLow, _mm512_add_epi16(widen, _mm512_set1_epi16(1)), v),
+                       six),
+      6);
+  const __m512i last = _mm512_and_si512(
+      _mm512_maskz_permutexvar_epi8(kLow, _mm512_add_epi16(widen, _mm512_set1_epi16(2)), v), six);
+  const __m512i two = _mm512_or_si512(_mm512_slli_epi16(_mm512_and_si512(first, _mm512_set1_epi16(0x1F)), 6),
+                                      _mm512_srli_epi16(middle, 6));
+  const __m512i three = _mm512_or_si512(_mm512_or_si512(_mm512_slli_epi16(first, 12), middle), last);
+  const __m512i all =
+      _mm512_mask_blend_epi16(static_cast<__mmask32>(lead3),
+                              _mm512_mask_blend_epi16(static_cast<__mmask32>(lead2), first, two), three);
+  packed = _mm512_maskz_compress_epi16(starts, all);
+  return units;
+}
+
+// The units of the bytes from p to q as UTF-16BE at s, as many as one register takes without
+// cutting a character: the bytes taken, or 0 when they are not all ASCII, 2- and 3-byte sequences.
+KALVORA_TARGET_AVX512 inline uint32_t PutUnitsOf32Avx512(const uint8_t* p, const uint8_t* q, uint8_t* s,
+                                                         size_t& stored) {
+  const auto left = static_cast<uint32_t>(q - p);
+  uint32_t length = left < 32 ? left : 32;
+  while (length < left && (p[length] & 0xC0) == 0x80) --length;
+  __m512i packed;
+  const uint32_t units = UnitsOf32Avx512(p, length, packed);
+  if (units == kDeclined) return 0;
+  _mm512_storeu_si512(s, _mm512_shldi_epi16(packed, packed, 8));
+  stored = 2 * units;
+  return length;
+}
 #endif
 
 // The UTF-16BE bytes of an open run wait here until whole groups of 3 go out as base64, so the
@@ -289,6 +360,14 @@ class TRunWriter {
         if (q - p >= 64 && end - p >= 66) {
           size_t stored = 0;
           if (const uint32_t taken = PutBlockAvx512(p, units_ + fill_, stored); taken != 0) {
+            p += taken;
+            fill_ += stored;
+            continue;
+          }
+        }
+        if (q - p < 64) {
+          size_t stored = 0;
+          if (const uint32_t taken = PutUnitsOf32Avx512(p, q, units_ + fill_, stored); taken != 0) {
             p += taken;
             fill_ += stored;
             continue;
@@ -349,6 +428,12 @@ class TRunWriter {
 
   template <TLevel kLevel>
   uint8_t* Close(uint8_t* d) {
+#if defined(KALVORA_VECTOR_STEPS)
+    if constexpr (kLevel == TLevel::Avx512) {
+      d = Base64AllAvx512(units_, fill_, d);
+      fill_ = 0;
+    }
+#endif
     d = FlushGroups<kLevel>(d);
     if (fill_ == 1) {
       d[0] = Letter(units_[0] >> 2);
@@ -425,49 +510,13 @@ uint8_t* EncodeSlice(const uint8_t*& p, const uint8_t* limit, const uint8_t* end
 }
 
 #if defined(KALVORA_VECTOR_STEPS)
-// Most runs are a few characters between spaces: one of up to 32 bytes of ASCII, 2- and 3-byte
-// sequences, ending before a direct byte, goes out whole from one register, '+' and base64, its
-// units' bits padded by the zeros behind them. Declines (false) anything else.
+// Most runs are a few characters between spaces: one of up to 32 bytes and 24 units, ending before
+// a direct byte, goes out whole from one register, '+' and base64, its units' bits padded by the
+// zeros behind them. Declines (false) anything else.
 KALVORA_TARGET_AVX512 inline bool PutShortRunAvx512(const uint8_t* p, uint32_t length, uint8_t*& d) {
-  const uint64_t inRun = (uint64_t{1} << length) - 1;
-  const __m512i v = _mm512_maskz_loadu_epi8(inRun, p);
-  // Signed bytes: continuations 80-BF below -64, 80-9F below -96, leads C2-DF and E0-EF above;
-  // the zeros behind the run are ASCII, so a sequence the run's end cuts declines.
-  const uint64_t ascii = ~_mm512_movepi8_mask(v);
-  const uint64_t cont = _mm512_cmplt_epi8_mask(v, _mm512_set1_epi8(-64));
-  const uint64_t lead2 =
-      _mm512_cmpge_epi8_mask(v, _mm512_set1_epi8(-62)) & _mm512_cmple_epi8_mask(v, _mm512_set1_epi8(-33));
-  const uint64_t lead3 =
-      _mm512_cmpge_epi8_mask(v, _mm512_set1_epi8(-32)) & _mm512_cmple_epi8_mask(v, _mm512_set1_epi8(-17));
-  const uint64_t overlong = (_mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(-32)) << 1) &
-                            _mm512_cmplt_epi8_mask(v, _mm512_set1_epi8(-96));
-  if ((ascii | cont | lead2 | lead3) != ~uint64_t{0} || cont != (((lead2 | lead3) << 1) | (lead3 << 2)) ||
-      overlong != 0) {
-    return false;
-  }
-  const auto starts = static_cast<__mmask32>(~cont & inRun);
-  const auto units = static_cast<uint32_t>(std::popcount(starts));
+  __m512i packed;
+  const uint32_t units = UnitsOf32Avx512(p, length, packed);
   if (units > 24) return false;
-  // Bytes k, k + 1 and k + 2 of the run in 16-bit lane k.
-  const __m512i widen =
-      _mm512_set_epi64(0x001f001e001d001c, 0x001b001a00190018, 0x0017001600150014, 0x0013001200110010,
-                       0x000f000e000d000c, 0x000b000a00090008, 0x0007000600050004, 0x0003000200010000);
-  constexpr uint64_t kLow = 0x5555555555555555ull;
-  const __m512i six = _mm512_set1_epi16(0x3F);
-  const __m512i first = _mm512_maskz_permutexvar_epi8(kLow, widen, v);
-  const __m512i middle = _mm512_slli_epi16(
-      _mm512_and_si512(_mm512_maskz_permutexvar_epi8(kLow, _mm512_add_epi16(widen, _mm512_set1_epi16(1)), v),
-                       six),
-      6);
-  const __m512i last = _mm512_and_si512(
-      _mm512_maskz_permutexvar_epi8(kLow, _mm512_add_epi16(widen, _mm512_set1_epi16(2)), v), six);
-  const __m512i two = _mm512_or_si512(_mm512_slli_epi16(_mm512_and_si512(first, _mm512_set1_epi16(0x1F)), 6),
-                                      _mm512_srli_epi16(middle, 6));
-  const __m512i three = _mm512_or_si512(_mm512_or_si512(_mm512_slli_epi16(first, 12), middle), last);
-  const __m512i all =
-      _mm512_mask_blend_epi16(static_cast<__mmask32>(lead3),
-                              _mm512_mask_blend_epi16(static_cast<__mmask32>(lead2), first, two), three);
-  const __m512i packed = _mm512_maskz_compress_epi16(starts, all);
   *d = '+';
   _mm512_storeu_si512(d + 1, Base64Block(_mm512_shldi_epi16(packed, packed, 8)));
   d += 1 + (16 * units + 5) / 6;
