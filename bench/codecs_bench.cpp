@@ -163,6 +163,7 @@ void ReportRate(benchmark::State& state, size_t inputBytes) {
 void Decode(benchmark::State& state, const TDataSet* set) {
   const TInput& input = InputOf(*set);
   std::string out;
+  DecodeBytes(input.Encoded, set->CodePage, out);  // untimed, as in Encode
   for (auto _ : state) {
     DecodeBytes(input.Encoded, set->CodePage, out);
     benchmark::DoNotOptimize(out.data());
@@ -174,6 +175,9 @@ void Decode(benchmark::State& state, const TDataSet* set) {
 void Encode(benchmark::State& state, const TDataSet* set) {
   const TInput& input = InputOf(*set);
   std::string out;
+  // Untimed first, so the buffer is reused from the first measured call on, as in a batch: a run
+  // of one iteration (the big texts) would otherwise time the first touch of the output's memory.
+  EncodeText(input.Utf8, set->CodePage, false, out);
   for (auto _ : state) {
     EncodeText(input.Utf8, set->CodePage, false, out);
     benchmark::DoNotOptimize(out.data());
