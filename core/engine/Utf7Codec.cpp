@@ -321,7 +321,8 @@ KALVORA_TARGET_AVX512 inline uint32_t PutUnitsOf32Avx512(const uint8_t* p, const
                                                          size_t& stored) {
   const auto left = static_cast<uint32_t>(q - p);
   uint32_t length = left < 32 ? left : 32;
-  while (length < left && (p[length] & 0xC0) == 0x80) --length;
+  // Back to a lead byte, within the 3 continuations a character has; more are not one character.
+  for (uint32_t back = 0; back < 3 && length < left && (p[length] & 0xC0) == 0x80; ++back) --length;
   __m512i packed;
   const uint32_t units = UnitsOf32Avx512(p, length, packed);
   if (units == kDeclined) return 0;

@@ -182,7 +182,7 @@ TEST(Utf7Codec, WritingAgreesWithCharacterByCharacter) {
 }
 
 TEST(Utf7Codec, RunsOfEveryLengthEndAsCharacterByCharacter) {
-  const std::string_view units[] = {"~", "\xC3\xA9", "\xE4\xB8\xAD", "\xF0\x9F\x98\x80", "\xFF"};
+  const std::string_view units[] = {"~", "\xC3\xA9", "\xE4\xB8\xAD", "\xF0\x9F\x98\x80", "\xFF", "\x80"};
   const std::string_view after[] = {"", "a", "-", ".", "+", " "};
   for (const std::string_view unit : units) {
     for (size_t length = 1; length <= 70; ++length) {
