@@ -185,34 +185,36 @@ void EncodeInPieces(const TInput& input, uint32_t codePage, std::string& out, TT
   }
 }
 
+// The check runs first, untimed: it also warms the buffers, so that a run of one iteration does
+// not time the first touch of their memory.
 void Decode(benchmark::State& state, const TDataSet* set) {
   const TInput& input = InputOf(*set);
   std::string buffer;
-  for (auto _ : state) {
-    DecodeInPieces(input, set->CodePage, buffer, [](std::string_view piece) {
-      benchmark::DoNotOptimize(piece.data());
-      return true;
-    });
-  }
   std::string whole;
   DecodeInPieces(input, set->CodePage, buffer, [&whole](std::string_view piece) {
     whole += piece;
     return true;
   });
   if (whole != input.Utf8) state.SkipWithError("decoding did not give the text back");
+  for (auto _ : state) {
+    DecodeInPieces(input, set->CodePage, buffer, [](std::string_view piece) {
+      benchmark::DoNotOptimize(piece.data());
+      return true;
+    });
+  }
   ReportRate(state, input.Encoded.size());
 }
 
 void Encode(benchmark::State& state, const TDataSet* set) {
   const TInput& input = InputOf(*set);
   std::string out;
+  std::string whole;
+  EncodeInPieces(input, set->CodePage, out, [&whole](const std::string& piece) { whole += piece; });
+  if (whole != input.Encoded) state.SkipWithError("the pieces do not make the whole text's encoding");
   for (auto _ : state) {
     EncodeInPieces(input, set->CodePage, out,
                    [](const std::string& piece) { benchmark::DoNotOptimize(piece.data()); });
   }
-  std::string whole;
-  EncodeInPieces(input, set->CodePage, out, [&whole](const std::string& piece) { whole += piece; });
-  if (whole != input.Encoded) state.SkipWithError("the pieces do not make the whole text's encoding");
   ReportRate(state, input.Utf8.size());
 }
 
