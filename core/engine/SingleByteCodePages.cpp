@@ -46,12 +46,11 @@ struct TSingleByteCodePage {
   std::array<uint32_t, 256> Utf8{};
   size_t MaxUtf8Length = 1;
   std::array<uint16_t, kLowEnd + 1> Low{};  // one more, as a 4-byte gather reads past the last
-  std::array<uint8_t, 256 + 3> PageOf{};    // three more, as a 4-byte gather reads past the last
+  std::array<uint8_t, 256> PageOf{};
   // The UTF-8 of the bytes 80-FF, one table per place in the sequence (0 past its end), for the
   // byte permutes.
   std::array<std::array<uint8_t, 128>, 3> HighUtf8{};
-  // Page k's entries at k * 256; one more, as a 4-byte gather reads past the last.
-  std::array<uint16_t, kMaxPages * 256 + 1> Pages{};
+  std::array<uint16_t, kMaxPages * 256> Pages{};  // page k's entries at k * 256
   // The bytes of the characters from U+0080 to U+FFFF in windows of 128 code points, for byte
   // permutes: a window by the code point without its low 7 bits, the byte in it by those bits. "?"
   // for a character the page cannot hold; since ASCII maps only to ASCII, a byte below 80 there
@@ -157,6 +156,17 @@ constexpr std::array<uint8_t, 64> BuildSpread() {
 }
 alignas(64) inline constexpr std::array<uint8_t, 64> kSpread = BuildSpread();
 
+// Byte 2k of half h is place 0 of character 32h+k, byte 2k+1 its place 1 (from the second vector).
+constexpr std::array<uint8_t, 64> BuildPairs(size_t half) {
+  std::array<uint8_t, 64> pairs{};
+  for (size_t k = 0; k < 32; ++k) {
+    pairs[2 * k] = static_cast<uint8_t>(32 * half + k);
+    pairs[2 * k + 1] = static_cast<uint8_t>(64 + 32 * half + k);
+  }
+  return pairs;
+}
+alignas(64) inline constexpr std::array<std::array<uint8_t, 64>, 2> kPairs = {BuildPairs(0), BuildPairs(1)};
+
 // The UTF-8 of the 16 characters that spread picks from the bytes of their sequences.
 KALVORA_TARGET_AVX512 inline uint8_t* PutQuarter(uint8_t* d, __m512i spread, __m512i first, __m512i second,
                                                  __m512i third) {
@@ -189,12 +199,31 @@ KALVORA_TARGET_AVX512 uint8_t* SingleByteToUtf8Avx512(const uint8_t*& p, const u
         _mm512_mask_blend_epi8(high, v, _mm512_permutex2var_epi8(tables[0][0], v, tables[0][1]));
     const __m512i second = _mm512_maskz_permutex2var_epi8(high, tables[1][0], v, tables[1][1]);
     const __m512i third = _mm512_maskz_permutex2var_epi8(high, tables[2][0], v, tables[2][1]);
+    // Without 3-byte sequences (most blocks of Latin, Greek or Cyrillic text), two bytes a lane:
+    // half the permutes and compressions.
+    if (_mm512_test_epi8_mask(third, third) == 0) {
+      for (size_t half = 0; half < 2; ++half) {
+        const __m512i lanes = _mm512_permutex2var_epi8(first, _mm512_load_si512(kPairs[half].data()), second);
+        const __mmask64 keep = _mm512_test_epi8_mask(lanes, lanes) | 0x5555555555555555ull;
+        _mm512_storeu_si512(d, _mm512_maskz_compress_epi8(keep, lanes));
+        d += std::popcount(keep);
+      }
+      continue;
+    }
     for (int quarter = 0; quarter < 4; ++quarter) {
       d = PutQuarter(d, _mm512_add_epi8(spread, _mm512_set1_epi8(static_cast<char>(16 * quarter))), first,
                      second, third);
     }
   }
   return d;
+}
+
+// Counts the bytes from 80 up of whole 64-byte blocks and moves p past them.
+KALVORA_TARGET_AVX512 size_t CountHighAvx512(const uint8_t*& p, const uint8_t* end) {
+  size_t count = 0;
+  for (; end - p >= 64; p += 64)
+    count += static_cast<size_t>(std::popcount(_mm512_movepi8_mask(_mm512_loadu_si512(p))));
+  return count;
 }
 #endif
 
@@ -227,8 +256,13 @@ void DecodeSingleByteWithin(std::string_view bytes, const TSingleByteCodePage& p
 
 void DecodeSingleByte(std::string_view bytes, const TSingleByteCodePage& page, std::string& out, size_t at) {
   const uint8_t* p = codec::Bytes(bytes);
-  DecodeSingleByteWithin(bytes, page, out, at,
-                         bytes.size() + codec::CountNonAscii(p, p + bytes.size()) * (page.MaxUtf8Length - 1));
+  const uint8_t* const end = p + bytes.size();
+  size_t high = 0;
+#if defined(KALVORA_VECTOR_STEPS)
+  if (codec::VectorLevel() == TVectorLevel::Avx512) high = CountHighAvx512(p, end);
+#endif
+  high += codec::CountNonAscii(p, end);
+  DecodeSingleByteWithin(bytes, page, out, at, bytes.size() + high * (page.MaxUtf8Length - 1));
 }
 
 void DecodeSingleBytePiece(std::string_view bytes, const TSingleByteCodePage& page, std::string& out,

@@ -162,6 +162,26 @@ TEST(VectorPaths, SingleByteBlocksAgreeWithCharacterByCharacter) {
   }
 }
 
+// Blocks whose letters take 2 bytes of UTF-8 each, NUL bytes among them, and one letter of 3 bytes
+// (in the Windows pages) at every place around the end of a block and of the input.
+TEST(VectorPaths, SingleByteReadingAgreesWithByteByByteAroundBlocks) {
+  using namespace std::string_literals;
+  const std::string filler = "\xE9t\0\xFC "s;
+  for (const uint32_t codePage : kSingleByteCodePages) {
+    for (size_t before = 0; before < 140; ++before) {
+      std::string text;
+      while (text.size() + filler.size() <= before) text += filler;
+      text.resize(before, '\0');
+      text += "\x80\xE9";
+      for (const std::string& whole : {text, text + filler + std::string(70, '\xF6')}) {
+        std::string read;
+        for (const char byte : whole) read += test::Decode(std::string_view(&byte, 1), codePage);
+        EXPECT_TRUE(test::SameBytes(test::Decode(whole, codePage), read)) << codePage << " at " << before;
+      }
+    }
+  }
+}
+
 TEST(VectorPaths, Utf16ReadingAgreesWithUnitByUnit) {
   const uint32_t kinds[][2] = {{0x20, 0x7F},     {0x80, 0x7FF},    {0x800, 0xD7FF},
                                {0xD800, 0xDBFF}, {0xDC00, 0xDFFF}, {0xE000, 0xFFFF}};
