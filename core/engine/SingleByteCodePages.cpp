@@ -433,9 +433,10 @@ KALVORA_TARGET_AVX512 void ShortCharacterBlocksAvx512(const uint8_t*& p, const u
                       _mm512_cmple_epu8_mask(v, _mm512_set1_epi8(char(0xEF))) &
                       ~_mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(char(0xED)));
     const uint64_t continuations = _mm512_cmplt_epi8_mask(v, _mm512_set1_epi8(-64));
-    // A character that the block's end cuts is left to the next block.
-    const uint64_t cut = ((leads2 | leads3) & (uint64_t{1} << 63)) | (leads3 & (uint64_t{1} << 62));
-    const size_t length = cut == 0 ? 64 : static_cast<size_t>(std::countr_zero(cut));
+    // A character that the block's end may cut is left to the next block; a byte from C0 up starts
+    // one (or is no UTF-8), so the cut is a character boundary. Read by scalar loads, as the next
+    // block's load waits for the length: through the vector compares, that chain set the pace.
+    const size_t length = p[63] >= 0xC0 ? 63 : p[62] >= 0xE0 ? 62 : 64;
     const uint64_t inBlock = length == 64 ? ~uint64_t{0} : (uint64_t{1} << length) - 1;
     leads2 &= inBlock;
     leads3 &= inBlock;
