@@ -186,6 +186,7 @@ KALVORA_TARGET_AVX512 uint8_t* SingleByteToUtf8Avx512(const uint8_t*& p, const u
       tables[place][half] = _mm512_loadu_si512(&page.HighUtf8[place][64 * half]);
   }
   const __m512i spread = _mm512_load_si512(kSpread.data());
+  const bool threeBytes = page.MaxUtf8Length == 3;
   for (; end - p >= 64; p += 64) {
     const __m512i v = _mm512_loadu_si512(p);
     const __mmask64 high = _mm512_movepi8_mask(v);
@@ -198,10 +199,11 @@ KALVORA_TARGET_AVX512 uint8_t* SingleByteToUtf8Avx512(const uint8_t*& p, const u
     const __m512i first =
         _mm512_mask_blend_epi8(high, v, _mm512_permutex2var_epi8(tables[0][0], v, tables[0][1]));
     const __m512i second = _mm512_maskz_permutex2var_epi8(high, tables[1][0], v, tables[1][1]);
-    const __m512i third = _mm512_maskz_permutex2var_epi8(high, tables[2][0], v, tables[2][1]);
+    const __m512i third = threeBytes ? _mm512_maskz_permutex2var_epi8(high, tables[2][0], v, tables[2][1])
+                                     : _mm512_setzero_si512();
     // Without 3-byte sequences (most blocks of Latin, Greek or Cyrillic text), two bytes a lane:
     // half the permutes and compressions.
-    if (_mm512_test_epi8_mask(third, third) == 0) {
+    if (!threeBytes || _mm512_test_epi8_mask(third, third) == 0) {
       for (size_t half = 0; half < 2; ++half) {
         const __m512i lanes = _mm512_permutex2var_epi8(first, _mm512_load_si512(kPairs[half].data()), second);
         const __mmask64 keep = _mm512_test_epi8_mask(lanes, lanes) | 0x5555555555555555ull;
