@@ -43,10 +43,14 @@ inline size_t AsciiPrefix(const uint8_t* p, const uint8_t* end) {
 inline size_t CountNonAscii(const uint8_t* p, const uint8_t* end) {
   size_t count = 0;
 #if defined(__SSE2__)
+  // The top bits summed by SAD: a popcount without POPCNT is a library call per step.
+  __m128i sums = _mm_setzero_si128();
   for (; end - p >= 16; p += 16) {
-    count += static_cast<size_t>(
-        __builtin_popcount(_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)))));
+    const __m128i tops = _mm_and_si128(
+        _mm_srli_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), 7), _mm_set1_epi8(1));
+    sums = _mm_add_epi64(sums, _mm_sad_epu8(tops, _mm_setzero_si128()));
   }
+  count = static_cast<size_t>(_mm_cvtsi128_si64(_mm_add_epi64(sums, _mm_unpackhi_epi64(sums, sums))));
 #endif
   for (; p < end; ++p) count += *p >> 7;
   return count;

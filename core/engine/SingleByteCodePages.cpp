@@ -23,17 +23,41 @@ inline constexpr size_t kMaxPages = 8;
 inline constexpr uint16_t kMapped = 0x100;
 inline constexpr uint16_t kUnmapped = '?';
 
+struct TWindows {
+  static constexpr size_t kMax = 4;
+  size_t Count = 0;
+  std::array<uint16_t, kMax> Keys{};
+  std::array<std::array<uint8_t, 128>, kMax> Bytes{};
+
+  constexpr void Put(uint32_t cp, uint8_t byte) {
+    size_t k = 0;
+    while (k < Count && Keys[k] != cp >> 7) ++k;
+    if (k == Count) {
+      if (Count == kMax) throw "raise TWindows::kMax";
+      Keys[Count] = static_cast<uint16_t>(cp >> 7);
+      Bytes[Count++].fill('?');
+    }
+    Bytes[k][cp & 0x7F] = byte;
+  }
+};
+
 struct TSingleByteCodePage {
   // The UTF-8 of each byte in the first 3 bytes of memory order, its length in the last.
   std::array<uint32_t, 256> Utf8{};
   size_t MaxUtf8Length = 1;
   std::array<uint16_t, kLowEnd + 1> Low{};  // one more, as a 4-byte gather reads past the last
-  std::array<uint8_t, 256 + 3> PageOf{};    // three more, as a 4-byte gather reads past the last
+  std::array<uint8_t, 256> PageOf{};
   // The UTF-8 of the bytes 80-FF, one table per place in the sequence (0 past its end), for the
   // byte permutes.
   std::array<std::array<uint8_t, 128>, 3> HighUtf8{};
-  // Page k's entries at k * 256; one more, as a 4-byte gather reads past the last.
-  std::array<uint16_t, kMaxPages * 256 + 1> Pages{};
+  std::array<uint16_t, kMaxPages * 256> Pages{};  // page k's entries at k * 256
+  // The bytes of the characters from U+0080 to U+FFFF in windows of 128 code points, for byte
+  // permutes: a window by the code point without its low 7 bits, the byte in it by those bits. "?"
+  // for a character the page cannot hold; since ASCII maps only to ASCII, a byte below 80 there
+  // means exactly that. A page's characters lie in a few windows: of 2-byte characters (below
+  // U+0800), and of 3-byte ones.
+  TWindows TwoByteWindows{};
+  TWindows ThreeByteWindows{};
 };
 
 namespace {
@@ -55,6 +79,7 @@ constexpr TSingleByteCodePage BuildPage(const TByteTable& table, bool withNonAsc
       page.HighUtf8[place][byte - 0x80] = utf8[place];
     if (byte >= 0x80 && !withNonAscii) continue;
     const auto entry = static_cast<uint16_t>(kMapped | byte);
+    if (byte >= 0x80) (cp < kLowEnd ? page.TwoByteWindows : page.ThreeByteWindows).Put(cp, uint8_t(byte));
     if (cp < kLowEnd) {
       page.Low[cp] = entry;
       continue;
@@ -131,6 +156,17 @@ constexpr std::array<uint8_t, 64> BuildSpread() {
 }
 alignas(64) inline constexpr std::array<uint8_t, 64> kSpread = BuildSpread();
 
+// Byte 2k of half h is place 0 of character 32h+k, byte 2k+1 its place 1 (from the second vector).
+constexpr std::array<uint8_t, 64> BuildPairs(size_t half) {
+  std::array<uint8_t, 64> pairs{};
+  for (size_t k = 0; k < 32; ++k) {
+    pairs[2 * k] = static_cast<uint8_t>(32 * half + k);
+    pairs[2 * k + 1] = static_cast<uint8_t>(64 + 32 * half + k);
+  }
+  return pairs;
+}
+alignas(64) inline constexpr std::array<std::array<uint8_t, 64>, 2> kPairs = {BuildPairs(0), BuildPairs(1)};
+
 // The UTF-8 of the 16 characters that spread picks from the bytes of their sequences.
 KALVORA_TARGET_AVX512 inline uint8_t* PutQuarter(uint8_t* d, __m512i spread, __m512i first, __m512i second,
                                                  __m512i third) {
@@ -150,6 +186,7 @@ KALVORA_TARGET_AVX512 uint8_t* SingleByteToUtf8Avx512(const uint8_t*& p, const u
       tables[place][half] = _mm512_loadu_si512(&page.HighUtf8[place][64 * half]);
   }
   const __m512i spread = _mm512_load_si512(kSpread.data());
+  const bool threeBytes = page.MaxUtf8Length == 3;
   for (; end - p >= 64; p += 64) {
     const __m512i v = _mm512_loadu_si512(p);
     const __mmask64 high = _mm512_movepi8_mask(v);
@@ -162,13 +199,33 @@ KALVORA_TARGET_AVX512 uint8_t* SingleByteToUtf8Avx512(const uint8_t*& p, const u
     const __m512i first =
         _mm512_mask_blend_epi8(high, v, _mm512_permutex2var_epi8(tables[0][0], v, tables[0][1]));
     const __m512i second = _mm512_maskz_permutex2var_epi8(high, tables[1][0], v, tables[1][1]);
-    const __m512i third = _mm512_maskz_permutex2var_epi8(high, tables[2][0], v, tables[2][1]);
+    const __m512i third = threeBytes ? _mm512_maskz_permutex2var_epi8(high, tables[2][0], v, tables[2][1])
+                                     : _mm512_setzero_si512();
+    // Without 3-byte sequences (most blocks of Latin, Greek or Cyrillic text), two bytes a lane:
+    // half the permutes and compressions.
+    if (!threeBytes || _mm512_test_epi8_mask(third, third) == 0) {
+      for (size_t half = 0; half < 2; ++half) {
+        const __m512i lanes = _mm512_permutex2var_epi8(first, _mm512_load_si512(kPairs[half].data()), second);
+        const __mmask64 keep = _mm512_test_epi8_mask(lanes, lanes) | 0x5555555555555555ull;
+        _mm512_storeu_si512(d, _mm512_maskz_compress_epi8(keep, lanes));
+        d += std::popcount(keep);
+      }
+      continue;
+    }
     for (int quarter = 0; quarter < 4; ++quarter) {
       d = PutQuarter(d, _mm512_add_epi8(spread, _mm512_set1_epi8(static_cast<char>(16 * quarter))), first,
                      second, third);
     }
   }
   return d;
+}
+
+// Counts the bytes from 80 up of whole 64-byte blocks and moves p past them.
+KALVORA_TARGET_AVX512 size_t CountHighAvx512(const uint8_t*& p, const uint8_t* end) {
+  size_t count = 0;
+  for (; end - p >= 64; p += 64)
+    count += static_cast<size_t>(std::popcount(_mm512_movepi8_mask(_mm512_loadu_si512(p))));
+  return count;
 }
 #endif
 
@@ -201,8 +258,13 @@ void DecodeSingleByteWithin(std::string_view bytes, const TSingleByteCodePage& p
 
 void DecodeSingleByte(std::string_view bytes, const TSingleByteCodePage& page, std::string& out, size_t at) {
   const uint8_t* p = codec::Bytes(bytes);
-  DecodeSingleByteWithin(bytes, page, out, at,
-                         bytes.size() + codec::CountNonAscii(p, p + bytes.size()) * (page.MaxUtf8Length - 1));
+  const uint8_t* const end = p + bytes.size();
+  size_t high = 0;
+#if defined(KALVORA_VECTOR_STEPS)
+  if (codec::VectorLevel() == TVectorLevel::Avx512) high = CountHighAvx512(p, end);
+#endif
+  high += codec::CountNonAscii(p, end);
+  DecodeSingleByteWithin(bytes, page, out, at, bytes.size() + high * (page.MaxUtf8Length - 1));
 }
 
 void DecodeSingleBytePiece(std::string_view bytes, const TSingleByteCodePage& page, std::string& out,
@@ -337,31 +399,27 @@ __attribute__((target("avx2,popcnt"), flatten)) TEncoded Utf8ToSingleByteAvx2(co
   return Utf8ToSingleByte<TVectorLevel::Avx2>(p, end, stop, page, question, d);
 }
 
-// The entries of 16 code points below U+10000: below U+0800 from the flat table, above it through
-// the page index.
-KALVORA_TARGET_AVX512 __m512i EntriesAvx512(const TSingleByteCodePage& page, __m256i codePoints) {
-  const __m512i cp = _mm512_cvtepu16_epi32(codePoints);
-  const __mmask16 low = _mm512_cmplt_epu32_mask(cp, _mm512_set1_epi32(kLowEnd));
-  const __m512i lowEntries = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), low, cp, page.Low.data(), 2);
-  // The page index costs two more gathers, one waiting for the other: only when needed.
-  if (low == 0xFFFF) return lowEntries;
-  const __m512i pageIndex =
-      _mm512_and_si512(_mm512_mask_i32gather_epi32(_mm512_setzero_si512(), ~low, _mm512_srli_epi32(cp, 8),
-                                                   page.PageOf.data(), 1),
-                       _mm512_set1_epi32(0xFF));
-  const __m512i at =
-      _mm512_or_si512(_mm512_slli_epi32(pageIndex, 8), _mm512_and_si512(cp, _mm512_set1_epi32(0xFF)));
-  return _mm512_mask_i32gather_epi32(lowEntries, ~low, at, page.Pages.data(), 2);
+// Byte i-1 of a block at place i, and byte i-2.
+constexpr std::array<uint8_t, 64> BuildBehind(size_t distance) {
+  std::array<uint8_t, 64> behind{};
+  for (size_t i = distance; i < 64; ++i) behind[i] = static_cast<uint8_t>(i - distance);
+  return behind;
 }
+alignas(64) inline constexpr std::array<uint8_t, 64> kOneBehind = BuildBehind(1);
+alignas(64) inline constexpr std::array<uint8_t, 64> kTwoBehind = BuildBehind(2);
 
 // Blocks of 64 bytes of ASCII, 2- and 3-byte characters (Latin with accents, Greek, Cyrillic,
-// punctuation, the euro sign) looked up at once, from p on while 66 bytes are left (the two bytes
-// behind a block are read); returns at the first block that holds anything else (4-byte
-// characters, 3-byte forms led by E0 or ED, which may be overlong or surrogates, text that is not
-// UTF-8, a character the page cannot hold that is to be left out), with p, d and lost moved on.
+// punctuation, the euro sign), from p on while 66 bytes are left (the two bytes behind a block are
+// read); returns at the first block that holds anything else (4-byte characters, 3-byte forms led
+// by E0 or ED, which may be overlong or surrogates, text that is not UTF-8), with p, d and lost
+// moved on. Each character's byte is looked up at its last byte, by a permute over each of the
+// page's windows: the window is told by the bytes before, the place in it by bit 0 of the byte
+// before and the low 6 bits of the last. Then all but the last bytes are compressed out.
 KALVORA_TARGET_AVX512 void ShortCharacterBlocksAvx512(const uint8_t*& p, const uint8_t* end,
                                                       const TSingleByteCodePage& page, bool question,
                                                       uint8_t*& d, size_t& lost) {
+  const __m512i oneBehind = _mm512_load_si512(kOneBehind.data());
+  const __m512i twoBehind = _mm512_load_si512(kTwoBehind.data());
   while (end - p >= 66) {
     const __m512i v = _mm512_loadu_si512(p);
     const uint64_t high = _mm512_movepi8_mask(v);
@@ -377,44 +435,52 @@ KALVORA_TARGET_AVX512 void ShortCharacterBlocksAvx512(const uint8_t*& p, const u
                       _mm512_cmple_epu8_mask(v, _mm512_set1_epi8(char(0xEF))) &
                       ~_mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(char(0xED)));
     const uint64_t continuations = _mm512_cmplt_epi8_mask(v, _mm512_set1_epi8(-64));
-    // A character that the block's end cuts is left to the next block.
-    const uint64_t cut = ((leads2 | leads3) & (uint64_t{1} << 63)) | (leads3 & (uint64_t{1} << 62));
-    const size_t length = cut == 0 ? 64 : static_cast<size_t>(std::countr_zero(cut));
+    // A character that the block's end may cut is left to the next block; a byte from C0 up starts
+    // one (or is no UTF-8), so the cut is a character boundary. Read by scalar loads, as the next
+    // block's load waits for the length: through the vector compares, that chain set the pace.
+    const size_t length = p[63] >= 0xC0 ? 63 : p[62] >= 0xE0 ? 62 : 64;
     const uint64_t inBlock = length == 64 ? ~uint64_t{0} : (uint64_t{1} << length) - 1;
     leads2 &= inBlock;
     leads3 &= inBlock;
-    const uint64_t leads = leads2 | leads3;
-    const uint64_t required = (leads << 1) | (leads3 << 2);
-    if ((high & inBlock & ~(leads | continuations)) != 0 || (continuations & inBlock) != required) return;
-    // Each character's lead and continuation bytes in 16-bit lanes, in order: its code point.
-    const __m512i lead = _mm512_cvtepu8_epi16(_mm512_castsi512_si256(_mm512_maskz_compress_epi8(leads, v)));
-    const __m512i first = _mm512_cvtepu8_epi16(
-        _mm512_castsi512_si256(_mm512_maskz_compress_epi8(leads, _mm512_loadu_si512(p + 1))));
-    const __m512i second = _mm512_cvtepu8_epi16(
-        _mm512_castsi512_si256(_mm512_maskz_compress_epi8(leads, _mm512_loadu_si512(p + 2))));
-    const __m512i low6 = _mm512_set1_epi16(0x3F);
-    const __m512i twoBytes = _mm512_or_si512(
-        _mm512_slli_epi16(_mm512_and_si512(lead, _mm512_set1_epi16(0x1F)), 6), _mm512_and_si512(first, low6));
-    const __m512i threeBytes = _mm512_or_si512(
-        _mm512_or_si512(_mm512_slli_epi16(lead, 12), _mm512_slli_epi16(_mm512_and_si512(first, low6), 6)),
-        _mm512_and_si512(second, low6));
-    const __m512i codePoints =
-        _mm512_mask_mov_epi16(twoBytes, _mm512_cmpge_epu16_mask(lead, _mm512_set1_epi16(0xE0)), threeBytes);
-    const __m512i entries0 = EntriesAvx512(page, _mm512_castsi512_si256(codePoints));
-    const int characters = std::popcount(leads);
-    const __m512i entries1 = characters > 16 ? EntriesAvx512(page, _mm512_extracti64x4_epi64(codePoints, 1))
-                                             : _mm512_setzero_si512();
-    const uint32_t mapped =
-        static_cast<uint32_t>(_mm512_test_epi32_mask(entries0, _mm512_set1_epi32(kMapped))) |
-        static_cast<uint32_t>(_mm512_test_epi32_mask(entries1, _mm512_set1_epi32(kMapped))) << 16;
-    const uint32_t unheld = ~mapped & static_cast<uint32_t>((uint64_t{1} << characters) - 1);
-    if (unheld != 0 && !question) return;
+    const uint64_t lasts2 = leads2 << 1;
+    const uint64_t lasts3 = leads3 << 2;
+    if ((high & inBlock & ~(leads2 | leads3 | continuations)) != 0 ||
+        (continuations & inBlock) != (lasts2 | lasts3 | (leads3 << 1))) {
+      return;
+    }
+    const __m512i before = _mm512_permutexvar_epi8(oneBehind, v);
+    const __m512i place =
+        _mm512_ternarylogic_epi32(_mm512_set1_epi8(0x40), _mm512_slli_epi16(before, 6), v, 0xCA);
+    const __m512i beforeKey = _mm512_and_si512(before, _mm512_set1_epi8(char(0xFE)));
+    __m512i bytes = _mm512_mask_mov_epi8(v, lasts2 | lasts3, _mm512_set1_epi8('?'));
+    const TWindows& two = page.TwoByteWindows;
+    for (size_t k = 0; k < two.Count; ++k) {
+      const uint64_t in = _mm512_mask_cmpeq_epi8_mask(
+          lasts2, beforeKey, _mm512_set1_epi8(static_cast<char>(0xC0 | two.Keys[k] << 1)));
+      bytes = _mm512_mask_mov_epi8(bytes, in,
+                                   _mm512_permutex2var_epi8(_mm512_loadu_si512(two.Bytes[k].data()), place,
+                                                            _mm512_loadu_si512(two.Bytes[k].data() + 64)));
+    }
+    if (lasts3 != 0) {
+      const __m512i lead = _mm512_permutexvar_epi8(twoBehind, v);
+      const TWindows& three = page.ThreeByteWindows;
+      for (size_t k = 0; k < three.Count; ++k) {
+        const uint64_t in =
+            _mm512_mask_cmpeq_epi8_mask(lasts3, lead,
+                                        _mm512_set1_epi8(static_cast<char>(0xE0 | three.Keys[k] >> 5))) &
+            _mm512_cmpeq_epi8_mask(beforeKey,
+                                   _mm512_set1_epi8(static_cast<char>(0x80 | (three.Keys[k] & 0x1F) << 1)));
+        bytes =
+            _mm512_mask_mov_epi8(bytes, in,
+                                 _mm512_permutex2var_epi8(_mm512_loadu_si512(three.Bytes[k].data()), place,
+                                                          _mm512_loadu_si512(three.Bytes[k].data() + 64)));
+      }
+    }
+    const uint64_t lasts = lasts2 | lasts3;
+    const uint64_t unheld = lasts & ~static_cast<uint64_t>(_mm512_movepi8_mask(bytes));
     lost += static_cast<size_t>(std::popcount(unheld));
-    // The entries' bytes back where their lead bytes were; the continuation bytes go.
-    const __m512i bytes = _mm512_castsi256_si512(_mm256_inserti128_si256(
-        _mm256_castsi128_si256(_mm512_cvtepi32_epi8(entries0)), _mm512_cvtepi32_epi8(entries1), 1));
-    const uint64_t kept = inBlock & ~continuations;
-    _mm512_storeu_si512(d, _mm512_maskz_compress_epi8(kept, _mm512_mask_expand_epi8(v, leads, bytes)));
+    const uint64_t kept = ((inBlock & ~high) | lasts) & (question ? ~uint64_t{0} : ~unheld);
+    _mm512_storeu_si512(d, _mm512_maskz_compress_epi8(kept, bytes));
     d += std::popcount(kept);
     p += length;
   }

@@ -6,6 +6,7 @@
 
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/engine/CodecSupport.h"
@@ -89,22 +90,28 @@ TEST(VectorPaths, UnicodeEncodingAgreesWithCharacterByCharacter) {
   }
 }
 
+// The bytes of text in a single-byte code page, one character at a time, and how many were lost.
+std::pair<std::string, size_t> EncodedOneByOne(std::string_view text, uint32_t codePage) {
+  std::string bytes;
+  size_t lost = 0;
+  std::string one;
+  const uint8_t* p = codec::Bytes(text);
+  for (const uint8_t* end = p + text.size(); p < end;) {
+    const uint32_t length = codec::DecodeChar(p, end).Length;
+    lost += EncodeText({reinterpret_cast<const char*>(p), length}, codePage, false, one);
+    bytes += one;
+    p += length;
+  }
+  return {bytes, lost};
+}
+
 TEST(VectorPaths, SingleByteCodePagesAgreeWithCharacterByCharacter) {
   for (uint32_t seed = 1; seed <= 90; ++seed) {
     // Mixed; only ASCII and 2-byte characters; those and 3-byte ones, a few led by E0.
     const std::string text =
         seed <= 30 ? RandomText(seed, 3000) : RandomText(seed, 3000, seed <= 60 ? 9 : 14);
     for (const uint32_t codePage : kSingleByteCodePages) {
-      std::string expected;
-      size_t expectedLost = 0;
-      std::string one;
-      const uint8_t* p = codec::Bytes(text);
-      for (const uint8_t* end = p + text.size(); p < end;) {
-        const uint32_t length = codec::DecodeChar(p, end).Length;
-        expectedLost += EncodeText({reinterpret_cast<const char*>(p), length}, codePage, false, one);
-        expected += one;
-        p += length;
-      }
+      const auto [expected, expectedLost] = EncodedOneByOne(text, codePage);
       std::string bytes;
       EXPECT_EQ(EncodeText(text, codePage, false, bytes), expectedLost) << codePage << " seed " << seed;
       EXPECT_TRUE(test::SameBytes(bytes, expected)) << codePage << " seed " << seed;
@@ -113,6 +120,64 @@ TEST(VectorPaths, SingleByteCodePagesAgreeWithCharacterByCharacter) {
       std::string read;
       for (const char byte : text) read += test::Decode(std::string_view(&byte, 1), codePage);
       EXPECT_TRUE(test::SameBytes(test::Decode(text, codePage), read)) << codePage << " seed " << seed;
+    }
+  }
+}
+
+// Characters a block of 64 bytes looks up together: those of several lead bytes of 2- and 3-byte
+// characters, one the page cannot hold among ones it can, lead bytes whose characters the page holds
+// only in part; at every place around the end of a block and of the input.
+TEST(VectorPaths, SingleByteBlocksAgreeWithCharacterByCharacter) {
+  const struct {
+    uint32_t codePage;
+    std::string filler;  // text of the page around the characters
+    std::string inner;
+  } cases[] = {
+      // « Ё ё Ґ — № € »
+      {cpWin1251, "\xD0\xB6\xD1\x8F ",
+       "\xC2\xAB\xD0\x81\xD1\x91\xD2\x90\xE2\x80\x94\xE2\x84\x96\xE2\x82\xAC\xC2\xBB"},
+      {cpWin1251, "\xD0\xB6\xD1\x8F ", "\xCE\xA9"},                   // Greek: left out
+      {cpANSI, "\xD0\xB6\xD1\x8F ", "\xD0\x96\xD4\x80\xE2\x80\x94"},  // "?" where the page has none
+      {cpWin1252, "\xC3\xA9t ", "\xC5\x92\xCB\x86\xC6\x92\xE2\x80\x9C\xE2\x84\xA2\xC5\xA0\xC3\x9F"},
+      {cpWin1250, "\xC4\x85\xC5\x82 ", "\xC4\x80\xC4\x84\xCB\x87\xC3\xA4"},  // U+0100 no, U+0104 yes
+      {cpWin1253, "\xCE\xB1\xCF\x89 ", "\xCE\x86\xC2\xA3\xE2\x80\x95\xCE\xA2"},
+      {cpISO88591, "\xC3\xA9t ", "\xC4\x80\xE2\x82\xAC\xC2\x80"},
+      {cpISO88592, "\xC4\x85 ", "\xCB\x98\xC4\x83\xE2\x82\xAC"},
+      {cpASCII, "abc ", "\xC3\xA9\xE2\x82\xAC"},
+  };
+  for (const auto& c : cases) {
+    for (size_t before = 0; before < 140; ++before) {
+      std::string text;
+      while (text.size() + c.filler.size() <= before) text += c.filler;
+      text.resize(before, ' ');
+      text += c.inner;
+      for (const std::string& whole : {text, text + c.filler + c.filler + std::string(70, 'x')}) {
+        const auto [expected, expectedLost] = EncodedOneByOne(whole, c.codePage);
+        std::string bytes;
+        EXPECT_EQ(EncodeText(whole, c.codePage, false, bytes), expectedLost)
+            << c.codePage << " at " << before;
+        EXPECT_TRUE(test::SameBytes(bytes, expected)) << c.codePage << " at " << before;
+      }
+    }
+  }
+}
+
+// Blocks whose letters take 2 bytes of UTF-8 each, NUL bytes among them, and one letter of 3 bytes
+// (in the Windows pages) at every place around the end of a block and of the input.
+TEST(VectorPaths, SingleByteReadingAgreesWithByteByByteAroundBlocks) {
+  using namespace std::string_literals;
+  const std::string filler = "\xE9t\0\xFC "s;
+  for (const uint32_t codePage : kSingleByteCodePages) {
+    for (size_t before = 0; before < 140; ++before) {
+      std::string text;
+      while (text.size() + filler.size() <= before) text += filler;
+      text.resize(before, '\0');
+      text += "\x80\xE9";
+      for (const std::string& whole : {text, text + filler + std::string(70, '\xF6')}) {
+        std::string read;
+        for (const char byte : whole) read += test::Decode(std::string_view(&byte, 1), codePage);
+        EXPECT_TRUE(test::SameBytes(test::Decode(whole, codePage), read)) << codePage << " at " << before;
+      }
     }
   }
 }
