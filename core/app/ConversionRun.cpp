@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "core/app/CharacterLoss.h"
@@ -16,6 +18,20 @@
 namespace kalvora {
 
 namespace {
+
+// From this many files on, a group is committed on two threads: over many small files in place,
+// the renames over the old files (the file system frees their content) cost most of the run.
+constexpr size_t kCommitOnTwoThreadsFrom = 16;
+
+void CommitPending(TPreparedJob& pending, bool synced) {
+  if (!synced) {
+    pending.File.Abort();
+    pending.Status = fsSavingFailed;
+  } else if (pending.Committed = pending.File.Commit(TSaveSync::Caller);
+             pending.Committed != TSaveResult::Ok) {
+    pending.Status = fsSavingFailed;
+  }
+}
 
 // One folder per file system among the given ones, and for each folder the index of its entry.
 struct TFileSystems {
@@ -233,18 +249,25 @@ void TConversionRun::Flush() {
     fileSystemOf.push_back(fileSystems.IndexOf(FolderOf(pending->File.FinalPath())));
   fileSystems.SyncAll();
 
-  bool anyDeletion = false;
-  for (size_t i = 0; i < group.size(); ++i) {
-    TPreparedJob& pending = *group[i];
-    if (!fileSystems.Synced[fileSystemOf[i]]) {
-      pending.File.Abort();
-      pending.Status = fsSavingFailed;
-    } else if (pending.Committed = pending.File.Commit(TSaveSync::Caller);
-               pending.Committed != TSaveResult::Ok) {
-      pending.Status = fsSavingFailed;
+  // The files of a group are distinct and their contents durable, so they commit in any order.
+  auto commit = [&group, &fileSystems, &fileSystemOf](size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) CommitPending(*group[i], fileSystems.Synced[fileSystemOf[i]]);
+  };
+  size_t half = group.size();
+  std::thread helper;
+  if (group.size() >= kCommitOnTwoThreadsFrom && std::thread::hardware_concurrency() > 1) {
+    try {
+      helper = std::thread(commit, group.size() / 2, group.size());
+      half = group.size() / 2;
+    } catch (const std::system_error&) {
+      // One thread commits them all.
     }
-    anyDeletion = anyDeletion || (pending.Job.DeleteSource && IsSuccessStatus(pending.Status));
   }
+  commit(0, half);
+  if (helper.joinable()) helper.join();
+  const bool anyDeletion = std::any_of(group.begin(), group.end(), [](const auto& pending) {
+    return pending->Job.DeleteSource && IsSuccessStatus(pending->Status);
+  });
   // The renames must be durable before a source goes.
   if (anyDeletion) fileSystems.SyncAll();
 
