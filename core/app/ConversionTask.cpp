@@ -107,7 +107,8 @@ class TConversionTask::TWorker {
     size_t next = 0;
     while (true) {
       while (!stopped && next < plan.Jobs.size() && window.size() < pool.Capacity()) {
-        if (!Begin(plan.Jobs[next])) {
+        // A job is announced in its turn, so that the progress shows the file being finished.
+        if (Stopping()) {
           stopped = true;
           break;
         }
@@ -160,6 +161,7 @@ class TConversionTask::TWorker {
 
   // The paths the job may have stored or removed.
   std::vector<std::string> FinishOldest(TEntry& entry, TConversionPool& pool) {
+    Announce(entry.Job);
     if (entry.Status) {
       Status(entry.Job, *entry.Status);
       return {};
@@ -201,10 +203,14 @@ class TConversionTask::TWorker {
   // Announces the job; false when the run stops before it.
   bool Begin(const TConversionJob& job) {
     if (Stopping()) return false;
+    Announce(job);
+    return true;
+  }
+
+  void Announce(const TConversionJob& job) {
     Post([&owner = owner_, job] {
       if (owner.OnFileStarted) owner.OnFileStarted(job);
     });
-    return true;
   }
 
   void Status(const TConversionJob& job, int32_t status) {

@@ -144,9 +144,11 @@ TEST_P(AskingConversionTaskTest, EveryExistingTargetIsAskedAboutTheSourceItselfT
   const std::string mine = "mine\r\n\xff\xfe";
   for (const char* name : {"no.txt", "never.txt", "yes.txt"}) WriteFile(dir_ / name, mine);
   TStrArray asked;
+  std::vector<TItemId> shownWhenAsked;  // the file the progress shows while the question is open
   task_->OnConfirmOverwrite = [&](const std::string& target,
                                   const TConversionTask::TOverwriteAnswer& answer) {
     asked.push_back(target);
+    shownWhenAsked.push_back(started_.back());
     answer(target == dir_ / "yes.txt" || target == dir_ / "b.txt");
   };
   TRunPlan plan = Plan({Job(1, "a.txt", "no.txt"), Job(2, "missing.txt", "never.txt"),
@@ -155,6 +157,7 @@ TEST_P(AskingConversionTaskTest, EveryExistingTargetIsAskedAboutTheSourceItselfT
   plan.Workers = GetParam();
   RunToEnd(std::move(plan));
   EXPECT_EQ(asked, (TStrArray{dir_ / "no.txt", dir_ / "b.txt", dir_ / "yes.txt"}));
+  EXPECT_EQ(shownWhenAsked, (std::vector<TItemId>{1, 3, 4}));
   // The files replacing others come last, as they wait for their group.
   EXPECT_EQ(
       statuses_,
