@@ -276,20 +276,10 @@ constexpr uint32_t kDeclined = ~0u;
 KALVORA_TARGET_AVX512 inline uint32_t UnitsOf32Avx512(const uint8_t* p, uint32_t length, __m512i& packed) {
   const uint64_t inRun = (uint64_t{1} << length) - 1;
   const __m512i v = _mm512_maskz_loadu_epi8(inRun, p);
-  // Signed bytes: continuations 80-BF below -64, 80-9F below -96, leads C2-DF and E0-EF above;
-  // the zeros behind the run are ASCII, so a sequence the run's end cuts declines.
-  const uint64_t ascii = ~_mm512_movepi8_mask(v);
-  const uint64_t cont = _mm512_cmplt_epi8_mask(v, _mm512_set1_epi8(-64));
-  const uint64_t lead2 =
-      _mm512_cmpge_epi8_mask(v, _mm512_set1_epi8(-62)) & _mm512_cmple_epi8_mask(v, _mm512_set1_epi8(-33));
-  const uint64_t lead3 =
-      _mm512_cmpge_epi8_mask(v, _mm512_set1_epi8(-32)) & _mm512_cmple_epi8_mask(v, _mm512_set1_epi8(-17));
-  const uint64_t overlong = (_mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(-32)) << 1) &
-                            _mm512_cmplt_epi8_mask(v, _mm512_set1_epi8(-96));
-  if ((ascii | cont | lead2 | lead3) != ~uint64_t{0} || cont != (((lead2 | lead3) << 1) | (lead3 << 2)) ||
-      overlong != 0) {
-    return kDeclined;
-  }
+  // The zeros behind the run are ASCII, so a sequence the run's end cuts declines.
+  const std::optional<codec::TUtf8Marks> marks = codec::Utf8MarksUpTo3(v);
+  if (!marks) return kDeclined;
+  const auto [cont, lead2, lead3] = *marks;
   const auto starts = static_cast<__mmask32>(~cont & inRun);
   const auto units = static_cast<uint32_t>(std::popcount(starts));
   // Bytes k, k + 1 and k + 2 of the run in 16-bit lane k.

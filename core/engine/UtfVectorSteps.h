@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -216,14 +217,16 @@ struct TUnitsBlock {
   uint32_t Bytes;  // consumed; 0 when the block declined
 };
 
-// The 64 bytes at p (66 readable) when they hold only ASCII, 2- and 3-byte sequences; a sequence
-// the block's end cuts is left for the next. A surrogate in its generalized form is taken as its
-// unit, as by the 3-byte step; an overlong form declines. With a limit below 64, only the bytes
-// before it, which must end with a whole sequence.
-KALVORA_TARGET_AVX512 inline TUnitsBlock Utf8UnitsBlock(const uint8_t* p, uint32_t limit = 64) {
-  // Zeros behind the limit: ASCII to the checks, and a sequence they cut declines.
-  const uint64_t within = limit == 64 ? ~uint64_t{0} : (uint64_t{1} << limit) - 1;
-  const __m512i v = _mm512_maskz_loadu_epi8(within, p);
+// Where the continuation bytes and the leads of 2- and 3-byte sequences are among 64 bytes.
+struct TUtf8Marks {
+  uint64_t Cont;
+  uint64_t Lead2;
+  uint64_t Lead3;
+};
+
+// The marks of the 64 bytes of v when they are only ASCII, 2- and 3-byte sequences (the last may
+// run past the end); nothing for anything else, an overlong 3-byte form included.
+KALVORA_TARGET_AVX512 inline std::optional<TUtf8Marks> Utf8MarksUpTo3(__m512i v) {
   // Signed bytes: continuations 80-BF below -64, 80-9F below -96, leads C2-DF and E0-EF above.
   const uint64_t ascii = ~_mm512_movepi8_mask(v);
   const uint64_t cont = _mm512_cmplt_epi8_mask(v, _mm512_set1_epi8(-64));
@@ -235,8 +238,22 @@ KALVORA_TARGET_AVX512 inline TUnitsBlock Utf8UnitsBlock(const uint8_t* p, uint32
                             _mm512_cmplt_epi8_mask(v, _mm512_set1_epi8(-96));
   if ((ascii | cont | lead2 | lead3) != ~uint64_t{0} || cont != (((lead2 | lead3) << 1) | (lead3 << 2)) ||
       overlong != 0) {
-    return {};
+    return std::nullopt;
   }
+  return TUtf8Marks{cont, lead2, lead3};
+}
+
+// The 64 bytes at p (66 readable) when they hold only ASCII, 2- and 3-byte sequences; a sequence
+// the block's end cuts is left for the next. A surrogate in its generalized form is taken as its
+// unit, as by the 3-byte step; an overlong form declines. With a limit below 64, only the bytes
+// before it, which must end with a whole sequence.
+KALVORA_TARGET_AVX512 inline TUnitsBlock Utf8UnitsBlock(const uint8_t* p, uint32_t limit = 64) {
+  // Zeros behind the limit: ASCII to the checks, and a sequence they cut declines.
+  const uint64_t within = limit == 64 ? ~uint64_t{0} : (uint64_t{1} << limit) - 1;
+  const __m512i v = _mm512_maskz_loadu_epi8(within, p);
+  const std::optional<TUtf8Marks> marks = Utf8MarksUpTo3(v);
+  if (!marks) return {};
+  const auto [cont, lead2, lead3] = *marks;
   const uint32_t bytes = limit < 64                     ? limit
                          : ((lead3 >> 62) & 1) != 0     ? 62
                          : ((lead2 | lead3) >> 63) != 0 ? 63
