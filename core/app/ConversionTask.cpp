@@ -53,7 +53,8 @@ class TConversionTask::TWorker {
   bool Run(const TRunPlan& plan) {
     converter_.SetOptions(plan.Options);
     run_.OnLoss = plan.OnLoss;
-    const bool stopped = plan.Workers > 1 && !plan.DryRun ? RunPooled(plan) : RunInTurn(plan);
+    const bool stopped =
+        plan.Workers > 1 && !plan.AskBeforeOverwrite && !plan.DryRun ? RunPooled(plan) : RunInTurn(plan);
     // Nobody hears of the group any more once the owner is gone: it is rolled back, not stored.
     if (context_.StopRequested()) {
       run_.Abandon();
@@ -74,7 +75,6 @@ class TConversionTask::TWorker {
     std::optional<int32_t> Status;  // decided before anything is touched
     bool Pooled = false;            // a worker of the pool prepares it
     bool Stale = false;             // an earlier job stored a file it reads or writes meanwhile
-    bool Ask = false;               // asked in its turn before it may write over its target
   };
 
   bool RunInTurn(const TRunPlan& plan) {
@@ -94,9 +94,8 @@ class TConversionTask::TWorker {
   }
 
   // The workers of the pool read and write the files ahead; this thread finishes each in list
-  // order as RunInTurn would, so statuses, their order, the questions, the groups and the syncs
-  // stay the same. A job whose files an earlier one stored or removed meanwhile is done again in
-  // its turn; one the user does not let write over its target drops what was made for it.
+  // order as RunInTurn would, so statuses, their order, the groups and the syncs stay the same.
+  // A job whose files an earlier one stored or removed meanwhile is done again in its turn.
   bool RunPooled(const TRunPlan& plan) {
     // The workers go on while a group syncs, a bounded number of files ahead: each done file is a
     // temporary file beside its target, so the room on the disk bounds it too.
@@ -112,7 +111,7 @@ class TConversionTask::TWorker {
           stopped = true;
           break;
         }
-        window.push_back(Admit(plan.Jobs[next++], pool, plan.AskBeforeOverwrite));
+        window.push_back(Admit(plan.Jobs[next++], pool));
       }
       if (window.empty()) return stopped;
       // Leaving drops what the pool made and reports none of it: its temporary files go.
@@ -137,10 +136,9 @@ class TConversionTask::TWorker {
       if (const auto it = ahead_.find(*path); it != ahead_.end() && --it->second == 0) ahead_.erase(it);
   }
 
-  TEntry Admit(const TConversionJob& job, TConversionPool& pool, bool ask) {
+  TEntry Admit(const TConversionJob& job, TConversionPool& pool) {
     TEntry entry;
     entry.Job = job;
-    entry.Ask = ask;
     if (job.Target.empty()) {
       entry.Status = fsInvalidTargetName;
     } else if (!job.Refusal.empty()) {
@@ -169,19 +167,6 @@ class TConversionTask::TWorker {
     std::vector<std::string> written{entry.Job.Source, entry.Job.Target};
     std::unique_ptr<TPreparedJob> prepared = entry.Pooled ? pool.TakeOldest() : nullptr;
     if (prepared && prepared->Status == stfStopped) return {};
-    if (entry.Ask) {
-      // As in turn: the facts, then the question, before anything is stored.
-      if (!Exists(entry.Job.Source)) {
-        Status(entry.Job, fsSourceNotFound);
-        return {};
-      }
-      if (Exists(entry.Job.Target) && !ConfirmOverwrite(entry.Job.Target)) {
-        Status(entry.Job, fsTargetExists);
-        return {};
-      }
-      // A cancel given while the question was open stops the run here, whatever the answer.
-      if (Stopping()) return {};
-    }
     const size_t pending = run_.PendingCount();
     if (prepared && !entry.Stale && !run_.MeetsPending(entry.Job) &&
         !(prepared->WriteFailed && pending > 0)) {

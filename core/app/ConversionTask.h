@@ -17,10 +17,10 @@
 // and reported. Destroying the task during a run stops it the same way but rolls the pending
 // group back instead (no temporary file stays, nothing more is reported) and joins the thread.
 //
-// With the plan's Workers above 1, a pool of threads reads and writes the files ahead
-// (ConversionPool.h) while the task's thread stores them in list order: statuses and their order,
-// the overwrite questions, groups, syncs and post-actions are those of one worker. A cancel drops
-// the files made ahead and not yet stored, like the jobs not begun; so does a "no" to a question.
+// With the plan's Workers above 1, and no question to ask, a pool of threads reads and writes the
+// files ahead (ConversionPool.h) while the task's thread stores them in list order: statuses and
+// their order, groups, syncs and post-actions are those of one worker. A cancel drops the files
+// made ahead and not yet stored, like the jobs not begun.
 //
 // User-interface thread only; the events run there. An event must not destroy the task, except
 // OnFinished.

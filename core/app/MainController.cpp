@@ -69,6 +69,8 @@ bool TMainController::StartRun(bool showProgress, bool onlySelected,
   request.OnlySelected = onlySelected;
   request.Selected = selected;
   request.AskBeforeOverwrite = showProgress && Progress != nullptr;
+  // A run that may ask questions keeps to one worker: nothing is made ahead while the user looks
+  // at a question, and the questions come in list order.
   request.Workers = ProcessorWorkers();
   TRunPlan plan = MakeRunPlan(list_, storage_, std::move(request));
   if (Progress != nullptr) Progress->Start(static_cast<int32_t>(plan.Jobs.size()), showProgress);

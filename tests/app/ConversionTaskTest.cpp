@@ -113,8 +113,8 @@ TEST_F(ConversionTaskTest, StatusesArriveByItemIdInPlanOrder) {
   EXPECT_EQ(ReadFile(dir_ / "old.txt"), "b\n");
 }
 
-// The questions and what follows them are those of one worker whatever the number of workers: a
-// pool makes the files ahead, and drops what it made for a file the user keeps.
+// The questions and what follows them are those of one worker whatever the number of workers
+// asked for: a run that asks makes nothing ahead while a question is open.
 class AskingConversionTaskTest : public ConversionTaskTest, public testing::WithParamInterface<size_t> {};
 
 INSTANTIATE_TEST_SUITE_P(Workers, AskingConversionTaskTest, testing::Values(size_t{1}, size_t{4}));
