@@ -1,9 +1,13 @@
 #include "core/app/TargetCollisions.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -13,9 +17,27 @@ namespace kalvora {
 
 namespace {
 
-std::string DeviceAndInode(const struct stat& st) {
-  return "@" + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
-}
+// From this many jobs on, the sources are looked at on two threads: one look per file is most of
+// the check, and the run waits for it.
+constexpr size_t kSourcesOnTwoThreadsFrom = 4096;
+
+// What a path names: the device and inode of an existing file; of its folder with the name for a
+// file that is not there yet; nothing but the normal spelling in a folder that is not there.
+struct TFileKey {
+  dev_t Device = 0;
+  ino_t Inode = 0;
+  std::string Name;  // empty for an existing file
+  bool operator==(const TFileKey&) const = default;
+};
+
+struct TFileKeyHash {
+  size_t operator()(const TFileKey& key) const {
+    return std::hash<std::string>{}(key.Name) ^ (key.Inode * 0x9E3779B97F4A7C15ull) ^ key.Device;
+  }
+};
+
+template <typename T>
+using TKeyMap = std::unordered_map<TFileKey, T, TFileKeyHash>;
 
 // Paths of the list are absolute and normal already; only others pay for making them so.
 std::string NormalPath(const std::string& path) {
@@ -28,40 +50,98 @@ std::string NormalPath(const std::string& path) {
   return ec ? path : made;
 }
 
-// A file that does not exist yet is named by its folder's identity and its name; the files of a
-// run mostly share their folders, so each folder is looked at once, and first: in a folder that is
-// not there (a new output tree) no file is.
-std::string IdentityOf(const std::string& path, std::unordered_map<std::string, std::string>& folders) {
-  const std::string normal = NormalPath(path);
-  struct stat st {};
-  auto [it, fresh] = folders.try_emplace(FolderOf(normal));
-  if (fresh) it->second = stat(it->first.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? DeviceAndInode(st) : "";
-  if (it->second.empty()) return normal;
-  if (stat(normal.c_str(), &st) == 0) return DeviceAndInode(st);
-  return it->second + "/" + std::string(FileNameOf(normal));
+struct TStringHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
+// The files of a run mostly share their folders: each folder is looked at once, and a file is
+// looked at from its open folder rather than along its whole path. In a folder that is not there
+// (a new output tree) no file is.
+class TFileKeys {
+ public:
+  TFileKeys() = default;
+  TFileKeys(const TFileKeys&) = delete;
+  TFileKeys& operator=(const TFileKeys&) = delete;
+  ~TFileKeys() {
+    if (openFd_ >= 0) close(openFd_);
+  }
+
+  TFileKey Of(const std::string& path) {
+    std::string normal = NormalPath(path);
+    const std::string_view name = FileNameOf(normal);
+    const std::string_view folder = std::string_view(normal).substr(0, normal.size() - name.size());
+    auto it = folders_.find(folder);
+    if (it == folders_.end()) it = folders_.emplace(std::string(folder), Look(folder)).first;
+    const TFolder& found = it->second;
+    if (found.Inode == 0) return {0, 0, std::move(normal)};
+    if (openFolder_ != &it->first && !Open(it->first)) return {found.Device, found.Inode, std::string(name)};
+    struct stat st {};
+    if (fstatat(openFd_, std::string(name).c_str(), &st, 0) == 0) return {st.st_dev, st.st_ino, {}};
+    return {found.Device, found.Inode, std::string(name)};
+  }
+
+ private:
+  struct TFolder {
+    dev_t Device = 0;
+    ino_t Inode = 0;  // 0: no folder there
+  };
+
+  bool Open(const std::string& folder) {
+    if (openFd_ >= 0) close(openFd_);
+    openFd_ = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    openFolder_ = openFd_ >= 0 ? &folder : nullptr;
+    return openFd_ >= 0;
+  }
+
+  TFolder Look(std::string_view folder) {
+    struct stat st {};
+    if (stat(std::string(folder).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+    return {st.st_dev, st.st_ino};
+  }
+
+  std::unordered_map<std::string, TFolder, TStringHash, std::equal_to<>> folders_;
+  const std::string* openFolder_ = nullptr;  // a key of folders_, which never moves
+  int openFd_ = -1;
+};
+
+void KeysOfSources(std::span<const TConversionJob> jobs, std::span<TFileKey> keys) {
+  TFileKeys files;
+  for (size_t i = 0; i < jobs.size(); ++i) keys[i] = files.Of(jobs[i].Source);
+}
+
+std::vector<TFileKey> SourceKeys(std::span<const TConversionJob> jobs) {
+  std::vector<TFileKey> keys(jobs.size());
+  size_t half = jobs.size();
+  std::thread helper;
+  if (jobs.size() >= kSourcesOnTwoThreadsFrom && std::thread::hardware_concurrency() > 1) {
+    try {
+      helper =
+          std::thread(KeysOfSources, jobs.subspan(jobs.size() / 2), std::span(keys).subspan(jobs.size() / 2));
+      half = jobs.size() / 2;
+    } catch (const std::system_error&) {
+      // One thread looks at them all.
+    }
+  }
+  KeysOfSources(jobs.first(half), std::span(keys).first(half));
+  if (helper.joinable()) helper.join();
+  return keys;
 }
 
 }  // namespace
 
-std::string FileIdentityOf(const std::string& path) {
-  std::unordered_map<std::string, std::string> folders;
-  return IdentityOf(path, folders);
-}
-
 void MarkTargetCollisions(std::span<TConversionJob> jobs) {
-  std::unordered_map<std::string, std::string> folders;
-  std::vector<std::string> sources;
-  sources.reserve(jobs.size());
-  std::unordered_map<std::string, size_t> jobOfSource;
-  for (size_t i = 0; i < jobs.size(); ++i) {
-    sources.push_back(IdentityOf(jobs[i].Source, folders));
-    jobOfSource.emplace(sources.back(), i);
-  }
-  std::unordered_map<std::string, size_t> claimed;
+  const std::vector<TFileKey> sources = SourceKeys(jobs);
+  TKeyMap<size_t> jobOfSource;
+  jobOfSource.reserve(jobs.size());
+  for (size_t i = 0; i < jobs.size(); ++i) jobOfSource.emplace(sources[i], i);
+  TKeyMap<size_t> claimed;
+  claimed.reserve(jobs.size());
+  TFileKeys targets;
   for (size_t i = 0; i < jobs.size(); ++i) {
     TConversionJob& job = jobs[i];
     if (job.Target.empty() || !job.Refusal.empty()) continue;
-    const std::string target = job.Target == job.Source ? sources[i] : IdentityOf(job.Target, folders);
+    const TFileKey target = job.Target == job.Source ? sources[i] : targets.Of(job.Target);
     if (target != sources[i] && jobOfSource.contains(target)) {
       job.Refusal = kTargetIsAnotherSource;
     } else if (!claimed.emplace(target, i).second) {

@@ -18,8 +18,4 @@ inline constexpr std::string_view kTargetOfAnotherFile = "target of another file
 // Sets the Refusal of every job that collides, in job order; other jobs are left as they are.
 void MarkTargetCollisions(std::span<TConversionJob> jobs);
 
-// What a path names for this comparison: device and inode of an existing file, else of its folder
-// with the name, else its absolute normal spelling.
-std::string FileIdentityOf(const std::string& path);
-
 }  // namespace kalvora

@@ -66,5 +66,27 @@ TEST(TargetCollisionsTest, TheLaterWriterOrTheOneAimingAtASourceIsRefused) {
   }
 }
 
+// A long run is looked at in two halves: collisions across them count the same.
+TEST(TargetCollisionsTest, ALongRunFindsCollisionsAcrossItsHalves) {
+  TempDir dir;
+  WriteFile(dir / "real.txt", "x");
+  std::vector<TConversionJob> jobs(6000);
+  for (size_t i = 0; i < jobs.size(); ++i) {
+    jobs[i].Source = dir / ("s" + std::to_string(i) + ".txt");
+    jobs[i].Target = dir / ("out/t" + std::to_string(i) + ".txt");
+  }
+  jobs[10].Source = dir / "real.txt";
+  jobs[5990].Target = dir / "./real.txt";  // the source of a job in the other half
+  jobs[4000].Target = jobs[100].Target;    // the target of an earlier job
+  jobs[20].Target = dir / "s5000.txt";     // a later source that is not there
+  MarkTargetCollisions(jobs);
+  for (size_t i = 0; i < jobs.size(); ++i) {
+    const std::string_view expected = i == 5990 || i == 20 ? kTargetIsAnotherSource
+                                      : i == 4000          ? kTargetOfAnotherFile
+                                                           : "";
+    EXPECT_EQ(jobs[i].Refusal, expected) << i;
+  }
+}
+
 }  // namespace
 }  // namespace kalvora
