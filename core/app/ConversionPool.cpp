@@ -1,5 +1,6 @@
 #include "core/app/ConversionPool.h"
 
+#include <algorithm>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -39,9 +40,19 @@ void TConversionPool::Add(std::unique_ptr<TPreparedJob> job) {
   work_.notify_one();
 }
 
+bool TConversionPool::BatchDone() const {
+  const size_t last = std::min(kTakeBatch, slots_.size()) - 1;
+  return slots_.front()->Done && slots_[last]->Done;
+}
+
 std::unique_ptr<TPreparedJob> TConversionPool::TakeOldest() {
   std::unique_lock lock(mutex_);
-  done_.wait(lock, [this] { return slots_.front()->Done; });
+  if (!slots_.front()->Done) {
+    // Woken for a batch, not for each file: a wake-up costs more than finishing a small file.
+    takerWaits_ = true;
+    done_.wait(lock, [this] { return BatchDone(); });
+    takerWaits_ = false;
+  }
   std::unique_ptr<TPreparedJob> job = std::move(slots_.front()->Job);
   slots_.pop_front();
   --nextUnclaimed_;
@@ -68,7 +79,7 @@ void TConversionPool::Work() {
     }
     lock.lock();
     slot.Done = true;
-    done_.notify_all();
+    if (takerWaits_ && BatchDone()) done_.notify_one();
   }
 }
 

@@ -1,9 +1,9 @@
 // TConversionPool: worker threads that read and write the files of one run side by side, each with
 // a converter and buffers of its own (TConversionRun::Read and Write). Jobs come out in the order
 // they went in, whatever order the workers finish them in. At most Capacity jobs are in the pool at
-// a time (waiting, in hand, or done and not yet taken): a done job holds a closed temporary file,
-// not its text, so memory stays that of the workers. A job that a worker finds after Stop was set is
-// handed back unread with status stfStopped.
+// a time (waiting, in hand, or done and not yet taken): a done job holds its temporary file (a new
+// file with its descriptor), not its text, so memory stays that of the workers. A job that a worker finds
+// after Stop was set is handed back unread with status stfStopped.
 //
 // Destroying the pool lets each worker end the file it has in hand, joins them and drops every
 // job not taken; their temporary files go with them. Add, TakeOldest and the destructor: one
@@ -46,6 +46,10 @@ class TConversionPool {
   };
 
   void Work();
+  // The oldest job is done, and so is the batch behind it (or every job, when fewer are left).
+  [[nodiscard]] bool BatchDone() const;
+
+  static constexpr size_t kTakeBatch = 32;
 
   const size_t capacity_;
   const TConversionOptions options_;
@@ -57,6 +61,7 @@ class TConversionPool {
   std::deque<std::unique_ptr<TSlot>> slots_;
   size_t nextUnclaimed_ = 0;  // index into slots_ of the first job no worker took
   bool closing_ = false;
+  bool takerWaits_ = false;
   std::vector<std::thread> threads_;
 };
 

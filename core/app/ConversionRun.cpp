@@ -158,7 +158,8 @@ void TConversionRun::Write(TTextConverterObj& converter, TPreparedJob& job) try 
   if (job.Written) {
     job.Job.Loss = {converter.LostCharacters(), converter.WriteCodePage()};
     job.SourceBytes = converter.SourceBytes().size();
-    job.Closed = job.File.Close(TSaveSync::Caller);
+    // A file that waits for its group is closed now; one stored in its turn keeps its descriptor.
+    if (job.File.ReplacesExisting() || job.Job.DeleteSource) job.Closed = job.File.Close(TSaveSync::Caller);
     return;
   }
   job.Error = job.File.Error();

@@ -53,8 +53,8 @@ struct TPreparedJob {
   int Error = 0;
   std::string_view Reason;
   size_t SourceBytes = 0;
-  // A written file is closed at once, so that it waits for its turn and its group without a
-  // descriptor; a new file needs no sync, one that replaces another is synced with its group.
+  // A written file that waits for its group is closed at once, so that the group holds no
+  // descriptors; a new file needs no sync and keeps its descriptor until its turn.
   TSaveResult Closed = TSaveResult::Ok;
   TSaveResult Committed = TSaveResult::Ok;
   TSafeSaveFile File;

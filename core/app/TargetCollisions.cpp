@@ -60,7 +60,9 @@ struct TStringHash {
 // (a new output tree) no file is.
 class TFileKeys {
  public:
-  TFileKeys() = default;
+  // Without lookAtFiles, a file in an existing folder is named by the folder and its name whether
+  // it is there or not.
+  explicit TFileKeys(bool lookAtFiles = true) : lookAtFiles_(lookAtFiles) {}
   TFileKeys(const TFileKeys&) = delete;
   TFileKeys& operator=(const TFileKeys&) = delete;
   ~TFileKeys() {
@@ -75,6 +77,7 @@ class TFileKeys {
     if (it == folders_.end()) it = folders_.emplace(std::string(folder), Look(folder)).first;
     const TFolder& found = it->second;
     if (found.Inode == 0) return {0, 0, std::move(normal)};
+    if (!lookAtFiles_) return {found.Device, found.Inode, std::string(name)};
     if (openFolder_ != &it->first && !Open(it->first)) return {found.Device, found.Inode, std::string(name)};
     struct stat st {};
     if (fstatat(openFd_, std::string(name).c_str(), &st, 0) == 0) return {st.st_dev, st.st_ino, {}};
@@ -101,29 +104,34 @@ class TFileKeys {
   }
 
   std::unordered_map<std::string, TFolder, TStringHash, std::equal_to<>> folders_;
+  const bool lookAtFiles_;
   const std::string* openFolder_ = nullptr;  // a key of folders_, which never moves
   int openFd_ = -1;
 };
 
-void KeysOfSources(std::span<const TConversionJob> jobs, std::span<TFileKey> keys) {
-  TFileKeys files;
+void KeysOfSources(std::span<const TConversionJob> jobs, std::span<TFileKey> keys, bool lookAtFiles) {
+  TFileKeys files(lookAtFiles);
   for (size_t i = 0; i < jobs.size(); ++i) keys[i] = files.Of(jobs[i].Source);
 }
 
-std::vector<TFileKey> SourceKeys(std::span<const TConversionJob> jobs) {
+std::vector<TFileKey> SourceKeys(std::span<const TConversionJob> jobs, bool lookAtFiles) {
   std::vector<TFileKey> keys(jobs.size());
+  if (!lookAtFiles) {
+    KeysOfSources(jobs, keys, false);
+    return keys;
+  }
   size_t half = jobs.size();
   std::thread helper;
   if (jobs.size() >= kSourcesOnTwoThreadsFrom && std::thread::hardware_concurrency() > 1) {
     try {
-      helper =
-          std::thread(KeysOfSources, jobs.subspan(jobs.size() / 2), std::span(keys).subspan(jobs.size() / 2));
+      helper = std::thread(KeysOfSources, jobs.subspan(jobs.size() / 2),
+                           std::span(keys).subspan(jobs.size() / 2), true);
       half = jobs.size() / 2;
     } catch (const std::system_error&) {
       // One thread looks at them all.
     }
   }
-  KeysOfSources(jobs.first(half), std::span(keys).first(half));
+  KeysOfSources(jobs.first(half), std::span(keys).first(half), true);
   if (helper.joinable()) helper.join();
   return keys;
 }
@@ -131,20 +139,34 @@ std::vector<TFileKey> SourceKeys(std::span<const TConversionJob> jobs) {
 }  // namespace
 
 void MarkTargetCollisions(std::span<TConversionJob> jobs) {
-  const std::vector<TFileKey> sources = SourceKeys(jobs);
+  std::vector<TFileKey> targets(jobs.size());
+  TFileKeys targetKeys;
+  // Targets that all lie in folders not there yet (a new output tree) name no existing file: a
+  // source can equal one only when its folder is missing too, so the sources are not looked at.
+  bool lookAtSources = false;
+  for (size_t i = 0; i < jobs.size(); ++i) {
+    const TConversionJob& job = jobs[i];
+    if (job.Target.empty() || !job.Refusal.empty()) continue;
+    if (job.Target == job.Source) {
+      lookAtSources = true;
+      continue;
+    }
+    targets[i] = targetKeys.Of(job.Target);
+    lookAtSources = lookAtSources || targets[i].Inode != 0;
+  }
+  const std::vector<TFileKey> sources = SourceKeys(jobs, lookAtSources);
   TKeyMap<size_t> jobOfSource;
   jobOfSource.reserve(jobs.size());
   for (size_t i = 0; i < jobs.size(); ++i) jobOfSource.emplace(sources[i], i);
   TKeyMap<size_t> claimed;
   claimed.reserve(jobs.size());
-  TFileKeys targets;
   for (size_t i = 0; i < jobs.size(); ++i) {
     TConversionJob& job = jobs[i];
     if (job.Target.empty() || !job.Refusal.empty()) continue;
-    const TFileKey target = job.Target == job.Source ? sources[i] : targets.Of(job.Target);
-    if (target != sources[i] && jobOfSource.contains(target)) {
+    if (job.Target == job.Source) targets[i] = sources[i];
+    if (targets[i] != sources[i] && jobOfSource.contains(targets[i])) {
       job.Refusal = kTargetIsAnotherSource;
-    } else if (!claimed.emplace(target, i).second) {
+    } else if (!claimed.emplace(std::move(targets[i]), i).second) {
       job.Refusal = kTargetOfAnotherFile;
     }
   }

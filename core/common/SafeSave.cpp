@@ -27,6 +27,10 @@ constexpr int kMaxLinkHops = 40;  // the kernel's own limit for a path lookup
 constexpr std::string_view kTempInfix = ".kvtmp-";
 constexpr size_t kRandomChars = 6;
 constexpr int kCreateAttempts = 100;
+// New files waiting for their turn keep their descriptors open; past this many, they are named
+// temporary files, so that a run never runs out of descriptors.
+constexpr int kMaxOpenUnnamed = 256;
+std::atomic<int> openUnnamed{0};
 
 // Without this a write beyond RLIMIT_FSIZE kills the process; ignored, the write fails with EFBIG.
 void IgnoreFileSizeSignal() {
@@ -137,6 +141,16 @@ bool RenameToNewName(const std::string& from, const std::string& to) {
   return true;
 }
 
+// Gives the open file without a name (O_TMPFILE) the name to, which must not exist.
+bool LinkUnnamed(int fd, const std::string& to) {
+  if (linkat(fd, "", AT_FDCWD, to.c_str(), AT_EMPTY_PATH) == 0) return true;
+  if (errno != ENOENT && errno != EPERM) return false;
+  // Older kernels let only privileged users link the descriptor itself; its name in /proc works
+  // for everyone.
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
 // The copy for file systems that cannot copy between files themselves; from and to are at size.
 bool CopyByReading(int from, int to, off_t& size) {
   char buffer[1 << 16];
@@ -158,6 +172,43 @@ bool CopyByReading(int from, int to, off_t& size) {
 
 TSafeSaveFile::~TSafeSaveFile() {
   Abort();
+}
+
+bool TSafeSaveFile::CreateUnnamed() {
+  if (openUnnamed.fetch_add(1) >= kMaxOpenUnnamed) {
+    openUnnamed.fetch_sub(1);
+    errno = EMFILE;
+    return false;
+  }
+  fd_ = open(FolderOf(finalPath_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  unnamed_ = fd_ >= 0;
+  if (!unnamed_) openUnnamed.fetch_sub(1);
+  return unnamed_;
+}
+
+bool TSafeSaveFile::Create() {
+  if (replaces_) return CreateTemporary();
+  if (CreateUnnamed()) return true;
+  // A missing folder is made by the caller; file systems without unnamed files get a named one.
+  return errno != ENOENT && CreateTemporary();
+}
+
+bool TSafeSaveFile::NameUnnamed() {
+  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  const std::string stem = TempPathStem(finalPath_);
+  for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
+    std::string candidate = stem;
+    uint64_t bits = RandomBits();
+    for (size_t i = 0; i < kRandomChars; ++i, bits /= 62) candidate += kAlphabet[bits % 62];
+    if (LinkUnnamed(fd_, candidate)) {
+      createdPath_ = std::move(candidate);
+      unnamed_ = false;
+      openUnnamed.fetch_sub(1);
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  return false;
 }
 
 bool TSafeSaveFile::CreateTemporary() {
@@ -220,7 +271,7 @@ TSaveResult TSafeSaveFile::Prepare(const std::string& path) {
     }
     return Failed(TSaveResult::NotWritable);
   }
-  if (CreateTemporary()) return TSaveResult::Ok;
+  if (Create()) return TSaveResult::Ok;
   if (replaces_ || errno != ENOENT) return Failed(TSaveResult::CreateFailed);
   // Most targets' folders exist: they are made only when the first try shows they are missing.
   std::error_code ec;
@@ -229,7 +280,7 @@ TSaveResult TSafeSaveFile::Prepare(const std::string& path) {
     errno = ec.value();
     return Failed(TSaveResult::FolderFailed);
   }
-  return CreateTemporary() ? TSaveResult::Ok : Failed(TSaveResult::CreateFailed);
+  return Create() ? TSaveResult::Ok : Failed(TSaveResult::CreateFailed);
 }
 
 TSaveResult TSafeSaveFile::Write(std::string_view bytes) {
@@ -299,6 +350,8 @@ TSaveResult TSafeSaveFile::CopyOverTarget() {
 
 TSaveResult TSafeSaveFile::Close(TSaveSync sync) {
   if (fd_ < 0) return TSaveResult::WriteFailed;
+  // Closed, a file without a name would be gone.
+  if (unnamed_ && !NameUnnamed()) return Failed(TSaveResult::CreateFailed);
   // A file with more links, or whose owner or group a new file cannot have, keeps its identity: the
   // content is copied over it. The temporary file is synced first, as it is the complete content
   // while the copy is under way.
@@ -311,18 +364,41 @@ TSaveResult TSafeSaveFile::Close(TSaveSync sync) {
   return TSaveResult::Ok;
 }
 
+bool TSafeSaveFile::SourceUnchanged() const {
+  if (guardedSource_.empty()) return true;
+  struct stat now {};
+  return stat(guardedSource_.c_str(), &now) == 0 && SameFileState(guardedState_, now);
+}
+
+TSaveResult TSafeSaveFile::CommitUnnamed() {
+  if (!SourceUnchanged()) {
+    Abort();
+    return TSaveResult::SourceChanged;
+  }
+  if (!LinkUnnamed(fd_, finalPath_)) return Failed(TSaveResult::RenameFailed);
+  unnamed_ = false;
+  openUnnamed.fetch_sub(1);
+  const int closed = close(fd_);
+  fd_ = -1;
+  if (closed != 0) {
+    // The content may not all have arrived: the name given a moment ago goes again.
+    error_ = errno;
+    unlink(finalPath_.c_str());
+    return TSaveResult::WriteFailed;
+  }
+  return TSaveResult::Ok;
+}
+
 TSaveResult TSafeSaveFile::Commit(TSaveSync sync) {
+  if (unnamed_) return CommitUnnamed();
   if (fd_ >= 0) {
     if (const TSaveResult closed = Close(sync); closed != TSaveResult::Ok) return closed;
   } else if (createdPath_.empty()) {
     return TSaveResult::WriteFailed;  // nothing prepared, or already abandoned
   }
-  if (!guardedSource_.empty()) {
-    struct stat now {};
-    if (stat(guardedSource_.c_str(), &now) != 0 || !SameFileState(guardedState_, now)) {
-      Abort();
-      return TSaveResult::SourceChanged;
-    }
+  if (!SourceUnchanged()) {
+    Abort();
+    return TSaveResult::SourceChanged;
   }
   if (keepIdentity_) return CopyOverTarget();
   const bool renamed = replaces_ ? rename(createdPath_.c_str(), finalPath_.c_str()) == 0
@@ -349,6 +425,8 @@ void TSafeSaveFile::GuardSource(const std::string& source, const struct stat& st
 void TSafeSaveFile::Abort() {
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
+  if (unnamed_) openUnnamed.fetch_sub(1);
+  unnamed_ = false;
   if (!createdPath_.empty()) unlink(createdPath_.c_str());
   createdPath_.clear();
 }

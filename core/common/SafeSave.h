@@ -1,6 +1,10 @@
 // Crash-safe replacement of a file's content: the bytes go to a temporary file in the target's
 // folder (".NAME.kvtmp-PID-XXXXXX"), which is renamed over the target only when everything was
-// written, so no final name ever holds a partial content, even after kill -9. Any failure leaves
+// written, so no final name ever holds a partial content, even after kill -9. A target that does
+// not exist yet is written to a file without a name (O_TMPFILE) that gets the target's name when
+// complete; it keeps its descriptor until then (a killed process leaves nothing of it), and is
+// named like a temporary file when Close is called first or where the file system has no such
+// files. Any failure leaves
 // an existing target untouched and no temporary file behind. Replacing an existing file syncs the
 // temporary file before the rename and the folder after it, so a crash never leaves an empty file
 // where the old content was. A target that does not exist yet has no old content to protect: it is
@@ -81,7 +85,7 @@ class TSafeSaveFile {
   // identity: the temporary file that holds the complete new content, left beside the target.
   [[nodiscard]] const std::string& KeptCopy() const { return keptCopy_; }
   // A temporary file waits for Commit.
-  [[nodiscard]] bool Prepared() const { return !createdPath_.empty(); }
+  [[nodiscard]] bool Prepared() const { return !createdPath_.empty() || unnamed_; }
 
  private:
   // Gives the temporary file the replaced file's owner, group, extended attributes and mode; false
@@ -90,8 +94,16 @@ class TSafeSaveFile {
   // Copies the complete temporary file over the target, which keeps its inode, owner, group and
   // links, and removes it; on failure it stays as KeptCopy.
   TSaveResult CopyOverTarget();
+  // Creates the file the content goes to: for a new target one without a name where it can;
+  // false with errno set (ENOENT: the folder is missing) when it cannot.
+  bool Create();
+  bool CreateUnnamed();
   // Creates the temporary file beside finalPath_; false with errno set when it cannot.
   bool CreateTemporary();
+  // Gives the file without a name a temporary name, so that it may be closed.
+  bool NameUnnamed();
+  [[nodiscard]] bool SourceUnchanged() const;
+  TSaveResult CommitUnnamed();
   // Keeps errno as the reason, abandons the save and returns result.
   TSaveResult Failed(TSaveResult result);
 
@@ -103,6 +115,7 @@ class TSafeSaveFile {
   int fd_ = -1;
   int error_ = 0;
   bool replaces_ = false;
+  bool unnamed_ = false;       // fd_ is a file without a name, which a Commit links at finalPath_
   bool keepIdentity_ = false;  // the content is copied over the target instead of renamed
   std::string keptCopy_;
 };

@@ -51,6 +51,11 @@ TEST(TargetCollisionsTest, TheLaterWriterOrTheOneAimingAtASourceIsRefused) {
       {"distinct targets",
        {{dir / "a.txt", dir / "out/a.txt"}, {dir / "b.txt", dir / "out/b.txt"}},
        {"", ""}},
+      {"a new output tree, whose folder is not there yet",
+       {{dir / "a.txt", dir / "new/x.txt"},
+        {dir / "new/x.txt", dir / "new/y.txt"},
+        {dir / "b.txt", dir / "new/./y.txt"}},
+       {source, "", other}},
       {"jobs without a target", {{dir / "a.txt", ""}, {dir / "b.txt", ""}}, {"", ""}},
   };
   for (const Case& c : cases) {

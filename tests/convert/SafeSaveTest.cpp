@@ -360,6 +360,52 @@ TEST(SafeSave, ANewFileThatIsNotCompletedLeavesNothingBehind) {
   }
 }
 
+// A new file has no name at all until it is complete: nothing is there for a kill to leave.
+TEST(SafeSave, ANewFileGetsItsNameOnlyWhenComplete) {
+  TempDir dir;
+  const std::string path = dir / "new.txt";
+  TSafeSaveFile file;
+  ASSERT_EQ(file.Prepare(path), TSaveResult::Ok);
+  ASSERT_EQ(file.Write("complete"), TSaveResult::Ok);
+  EXPECT_TRUE(fs::is_empty(dir.Path()));
+  ASSERT_EQ(file.Commit(TSaveSync::Each), TSaveResult::Ok);
+  EXPECT_EQ(ReadFile(path), "complete");
+
+  // What appeared at the name meanwhile stays.
+  const std::string taken = dir / "taken.txt";
+  ASSERT_EQ(file.Prepare(taken), TSaveResult::Ok);
+  ASSERT_EQ(file.Write("mine"), TSaveResult::Ok);
+  WriteFile(taken, "theirs");
+  EXPECT_EQ(file.Commit(TSaveSync::Each), TSaveResult::RenameFailed);
+  EXPECT_EQ(file.Error(), EEXIST);
+  EXPECT_EQ(ReadFile(taken), "theirs");
+
+  // Closed early to wait for a group, it waits under a temporary name.
+  const std::string grouped = dir / "grouped.txt";
+  ASSERT_EQ(file.Prepare(grouped), TSaveResult::Ok);
+  ASSERT_EQ(file.Write("grouped"), TSaveResult::Ok);
+  ASSERT_EQ(file.Close(TSaveSync::Caller), TSaveResult::Ok);
+  EXPECT_EQ(TempFilesBelow(dir.Path()).size(), 1u);
+  ASSERT_EQ(file.Commit(TSaveSync::Caller), TSaveResult::Ok);
+  EXPECT_EQ(ReadFile(grouped), "grouped");
+  EXPECT_EQ(TempFilesBelow(dir.Path()), std::vector<std::string>{});
+}
+
+// Past a few hundred new files waiting at once, the rest wait under temporary names.
+TEST(SafeSave, ManyNewFilesWaitingAtOnceAllArrive) {
+  TempDir dir;
+  std::vector<TSafeSaveFile> files(400);
+  for (size_t i = 0; i < files.size(); ++i) {
+    ASSERT_EQ(files[i].Prepare(dir / (std::to_string(i) + ".txt")), TSaveResult::Ok) << i;
+    ASSERT_EQ(files[i].Write(std::to_string(i)), TSaveResult::Ok) << i;
+  }
+  EXPECT_FALSE(TempFilesBelow(dir.Path()).empty());
+  for (size_t i = 0; i < files.size(); ++i) ASSERT_EQ(files[i].Commit(TSaveSync::Each), TSaveResult::Ok) << i;
+  for (size_t i = 0; i < files.size(); i += 57)
+    EXPECT_EQ(ReadFile(dir / (std::to_string(i) + ".txt")), std::to_string(i));
+  EXPECT_EQ(TempFilesBelow(dir.Path()), std::vector<std::string>{});
+}
+
 TEST(SafeSave, GroupedSavesAndAbandonedSaves) {
   TempDir dir;
   WriteFile(dir / "a.txt", "old a");
