@@ -5,6 +5,7 @@
 #include <system_error>
 #include <utility>
 
+#include "core/common/OpenFolders.h"
 #include "core/engine/TextConverterObjects.h"
 
 namespace kalvora {
@@ -60,6 +61,7 @@ std::unique_ptr<TPreparedJob> TConversionPool::TakeOldest() {
 }
 
 void TConversionPool::Work() {
+  TOpenFolders folders;
   TTextConverterObj converter;
   converter.SetOptions(options_);
   converter.Stop = stop_;

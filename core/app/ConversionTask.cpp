@@ -14,6 +14,7 @@
 #include "core/app/ConversionPool.h"
 #include "core/app/ConversionRun.h"
 #include "core/common/Folders.h"
+#include "core/common/OpenFolders.h"
 #include "core/common/TextRules.h"
 #include "core/engine/TextConverterObjects.h"
 
@@ -51,6 +52,7 @@ class TConversionTask::TWorker {
 
   // Whether the run stopped before its last job.
   bool Run(const TRunPlan& plan) {
+    TOpenFolders folders;
     converter_.SetOptions(plan.Options);
     run_.OnLoss = plan.OnLoss;
     const bool stopped =

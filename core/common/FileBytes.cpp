@@ -14,6 +14,7 @@
 #include <mutex>
 #include <utility>
 
+#include "core/common/OpenFolders.h"
 #include "core/common/ReadAhead.h"
 
 namespace kalvora {
@@ -157,7 +158,7 @@ bool TFileBytes::Complete() const {
 bool TFileBytes::Unchanged(const std::string& path) const {
   if (!Complete()) return false;
   struct stat now {};
-  return stat(path.c_str(), &now) == 0 && SameFileState(info_, now);
+  return StatInFolder(path, now, 0) == 0 && SameFileState(info_, now);
 }
 
 bool TFileBytes::Changed() const {
@@ -169,7 +170,7 @@ TFileAccess TFileBytes::Open(const std::string& path) {
   // A name with a NUL byte cannot exist; passed on, it would name a different file.
   if (path.find('\0') != std::string::npos) return access_ = TFileAccess::Missing;
   // Non-blocking, so a FIFO without a writer cannot hang the open; it is refused below.
-  TFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  TFd fd(OpenInFolder(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (fd.Get() < 0) {
     return access_ = (errno == ENOENT || errno == ENOTDIR) ? TFileAccess::Missing : TFileAccess::Unreadable;
   }

@@ -17,6 +17,7 @@
 #include <filesystem>
 
 #include "core/common/FileBytes.h"
+#include "core/common/OpenFolders.h"
 #include "core/common/TextRules.h"
 
 namespace kalvora {
@@ -95,8 +96,10 @@ std::string TempPathStem(const std::string& finalPath) {
 // read-only, the way such a file is protected for everyone else.
 bool MayWrite(const std::string& path, const struct stat& st) {
   if (!S_ISREG(st.st_mode)) return false;
-  if (getuid() == 0 && (st.st_mode & S_IWUSR) == 0) return false;
-  return access(path.c_str(), W_OK) == 0;
+  static const bool root = getuid() == 0;
+  if (root && (st.st_mode & S_IWUSR) == 0) return false;
+  return TOpenFolders::Call(
+             path, [](int folder, const char* name) { return faccessat(folder, name, W_OK, 0); }) == 0;
 }
 
 bool ReadLink(const std::string& path, std::string& target) {
@@ -131,10 +134,18 @@ void CopyExtendedAttributes(const std::string& from, int toFd) {
   }
 }
 
+// Renames a file to another name in its folder.
+int RenameInFolder(const std::string& from, const std::string& to, unsigned flags) {
+  return TOpenFolders::Call(to, [&](int folder, const char* name) {
+    const TOpenFolders::TAt old = TOpenFolders::At(from);
+    return renameat2(old.Folder, old.Name, folder, name, flags);
+  });
+}
+
 // Renames without replacing whatever appeared at the new name meanwhile. File systems that cannot
 // do so in one step get a hard link and the removal of the old name.
 bool RenameToNewName(const std::string& from, const std::string& to) {
-  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (RenameInFolder(from, to, RENAME_NOREPLACE) == 0) return true;
   if (errno != EINVAL && errno != ENOSYS) return false;
   if (link(from.c_str(), to.c_str()) != 0) return false;
   unlink(from.c_str());
@@ -143,12 +154,14 @@ bool RenameToNewName(const std::string& from, const std::string& to) {
 
 // Gives the open file without a name (O_TMPFILE) the name to, which must not exist.
 bool LinkUnnamed(int fd, const std::string& to) {
-  if (linkat(fd, "", AT_FDCWD, to.c_str(), AT_EMPTY_PATH) == 0) return true;
-  if (errno != ENOENT && errno != EPERM) return false;
-  // Older kernels let only privileged users link the descriptor itself; its name in /proc works
-  // for everyone.
-  const std::string self = "/proc/self/fd/" + std::to_string(fd);
-  return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) == 0;
+  return TOpenFolders::Call(to, [fd](int folder, const char* name) {
+           if (linkat(fd, "", folder, name, AT_EMPTY_PATH) == 0) return 0;
+           if (errno != ENOENT && errno != EPERM) return -1;
+           // Older kernels let only privileged users link the descriptor itself; its name in
+           // /proc works for everyone.
+           const std::string self = "/proc/self/fd/" + std::to_string(fd);
+           return linkat(AT_FDCWD, self.c_str(), folder, name, AT_SYMLINK_FOLLOW);
+         }) == 0;
 }
 
 // The copy for file systems that cannot copy between files themselves; from and to are at size.
@@ -180,7 +193,11 @@ bool TSafeSaveFile::CreateUnnamed() {
     errno = EMFILE;
     return false;
   }
-  fd_ = open(FolderOf(finalPath_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  fd_ = TOpenFolders::Call(finalPath_, [this](int folder, const char*) {
+    constexpr int kFlags = O_TMPFILE | O_WRONLY | O_CLOEXEC;
+    return folder == AT_FDCWD ? open(FolderOf(finalPath_).c_str(), kFlags, 0666)
+                              : openat(folder, ".", kFlags, 0666);
+  });
   unnamed_ = fd_ >= 0;
   if (!unnamed_) openUnnamed.fetch_sub(1);
   return unnamed_;
@@ -221,7 +238,7 @@ bool TSafeSaveFile::CreateTemporary() {
     std::string candidate = stem;
     uint64_t bits = RandomBits();
     for (size_t i = 0; i < kRandomChars; ++i, bits /= 62) candidate += kAlphabet[bits % 62];
-    fd_ = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    fd_ = OpenInFolder(candidate, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd_ >= 0) {
       createdPath_ = std::move(candidate);
       return true;
@@ -248,7 +265,7 @@ TSaveResult TSafeSaveFile::Prepare(const std::string& path) {
   finalPath_ = path;
   std::string link;
   for (int hops = 0;; ++hops) {
-    if (lstat(finalPath_.c_str(), &old_) != 0) {
+    if (StatInFolder(finalPath_, old_, AT_SYMLINK_NOFOLLOW) != 0) {
       if (errno == ENOTDIR) return Failed(TSaveResult::FolderFailed);
       if (errno != ENOENT) return Failed(TSaveResult::CreateFailed);
       break;
@@ -367,7 +384,7 @@ TSaveResult TSafeSaveFile::Close(TSaveSync sync) {
 bool TSafeSaveFile::SourceUnchanged() const {
   if (guardedSource_.empty()) return true;
   struct stat now {};
-  return stat(guardedSource_.c_str(), &now) == 0 && SameFileState(guardedState_, now);
+  return StatInFolder(guardedSource_, now, 0) == 0 && SameFileState(guardedState_, now);
 }
 
 TSaveResult TSafeSaveFile::CommitUnnamed() {
@@ -401,7 +418,7 @@ TSaveResult TSafeSaveFile::Commit(TSaveSync sync) {
     return TSaveResult::SourceChanged;
   }
   if (keepIdentity_) return CopyOverTarget();
-  const bool renamed = replaces_ ? rename(createdPath_.c_str(), finalPath_.c_str()) == 0
+  const bool renamed = replaces_ ? RenameInFolder(createdPath_, finalPath_, 0) == 0
                                  : RenameToNewName(createdPath_, finalPath_);
   if (!renamed) return Failed(TSaveResult::RenameFailed);
   createdPath_.clear();
