@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <exception>
 #include <system_error>
@@ -11,6 +12,7 @@
 #include <utility>
 
 #include "core/app/CharacterLoss.h"
+#include "core/common/OpenFolders.h"
 #include "core/common/TextRules.h"
 #include "core/engine/EncodingDetection.h"
 #include "core/engine/TextCodecs.h"
@@ -19,11 +21,14 @@ namespace kalvora {
 
 namespace {
 
-// From this many files on, a group is committed on two threads: over many small files in place,
-// the renames over the old files (the file system frees their content) cost most of the run.
-constexpr size_t kCommitOnTwoThreadsFrom = 16;
+// Over many small files in place, the renames over the old files cost most of the run: each waits
+// while the file system frees the old content (and, where freed blocks are discarded, for the
+// device). A group is committed on several threads, whose waits overlap: one per this many files,
+// up to kMaxCommitters.
+constexpr size_t kFilesPerCommitter = 16;
+constexpr size_t kMaxCommitters = 8;
 
-void CommitPending(TPreparedJob& pending, bool synced) {
+void CommitPending(TPreparedJob& pending, bool synced, TFileReleaser& releaser) {
   if (!synced) {
     pending.File.Abort();
     pending.Status = fsSavingFailed;
@@ -31,6 +36,7 @@ void CommitPending(TPreparedJob& pending, bool synced) {
              pending.Committed != TSaveResult::Ok) {
     pending.Status = fsSavingFailed;
   }
+  if (const int replaced = pending.File.TakeReplaced(); replaced >= 0) releaser.Add(replaced);
 }
 
 // One folder per file system among the given ones, and for each folder the index of its entry.
@@ -39,19 +45,29 @@ struct TFileSystems {
   std::vector<dev_t> Devices;
   std::vector<bool> Synced;
 
-  size_t IndexOf(const std::string& folder) {
+  // The files of a group mostly come folder after folder: a folder is looked at once for a row.
+  size_t IndexOf(std::string folder) {
+    if (folder == lastFolder_) return lastIndex_;
     struct stat st {};
     if (stat(folder.c_str(), &st) != 0) st.st_dev = 0;
+    lastIndex_ = Devices.size();
     for (size_t i = 0; i < Devices.size(); ++i)
-      if (Devices[i] == st.st_dev) return i;
-    Folders.push_back(folder);
-    Devices.push_back(st.st_dev);
-    Synced.push_back(false);
-    return Devices.size() - 1;
+      if (Devices[i] == st.st_dev) lastIndex_ = i;
+    if (lastIndex_ == Devices.size()) {
+      Folders.push_back(folder);
+      Devices.push_back(st.st_dev);
+      Synced.push_back(false);
+    }
+    lastFolder_ = std::move(folder);
+    return lastIndex_;
   }
   void SyncAll() {
     for (size_t i = 0; i < Folders.size(); ++i) Synced[i] = SyncFileSystemOf(Folders[i]);
   }
+
+ private:
+  std::string lastFolder_;
+  size_t lastIndex_ = 0;
 };
 
 // The text-file test (IsBinaryFile) on the file the converter loaded last, without reading it again,
@@ -190,10 +206,11 @@ void TConversionRun::Convert(TConversionJob job) {
   if (Read(converter_, OnLoss, *prepared, scratch_)) {
     CleanTargetFolder(prepared->Job);
     Write(converter_, *prepared);
-    if (prepared->WriteFailed && !pending_.empty()) {
+    if (prepared->WriteFailed && HoldsRoom()) {
       // The pending group may hold the room this file lacks (a full disk): its renames free the old
       // contents, so finish it and try once more.
       Flush();
+      releaser_.Drain();
       Write(converter_, *prepared);
     }
   }
@@ -251,21 +268,21 @@ void TConversionRun::Flush() {
   fileSystems.SyncAll();
 
   // The files of a group are distinct and their contents durable, so they commit in any order.
-  auto commit = [&group, &fileSystems, &fileSystemOf](size_t from, size_t to) {
-    for (size_t i = from; i < to; ++i) CommitPending(*group[i], fileSystems.Synced[fileSystemOf[i]]);
+  std::atomic<size_t> next{0};
+  auto commit = [this, &group, &fileSystems, &fileSystemOf, &next] {
+    TOpenFolders folders;
+    for (size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < group.size();)
+      CommitPending(*group[i], fileSystems.Synced[fileSystemOf[i]], releaser_);
   };
-  size_t half = group.size();
-  std::thread helper;
-  if (group.size() >= kCommitOnTwoThreadsFrom && std::thread::hardware_concurrency() > 1) {
-    try {
-      helper = std::thread(commit, group.size() / 2, group.size());
-      half = group.size() / 2;
-    } catch (const std::system_error&) {
-      // One thread commits them all.
-    }
+  std::vector<std::thread> helpers;
+  const size_t committers = std::min(kMaxCommitters, group.size() / kFilesPerCommitter);
+  try {
+    while (helpers.size() + 1 < committers) helpers.emplace_back(commit);
+  } catch (const std::system_error&) {
+    // Fewer threads commit them all.
   }
-  commit(0, half);
-  if (helper.joinable()) helper.join();
+  commit();
+  for (std::thread& helper : helpers) helper.join();
   const bool anyDeletion = std::any_of(group.begin(), group.end(), [](const auto& pending) {
     return pending->Job.DeleteSource && IsSuccessStatus(pending->Status);
   });

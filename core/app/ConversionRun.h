@@ -4,13 +4,14 @@
 //
 // Durability is bought once per group, not per file: a file that replaces an existing one, or whose
 // source is to be deleted, stays a complete, closed file in the pending group until the group is
-// flushed: one sync of each file system involved, the renames in order, and (when sources are to
-// be deleted) one more sync before any source is removed. A new file that deletes nothing is
-// renamed at once. A file whose source or target is a path of the pending group flushes the group
-// first, so the outcome equals converting one file after the other. A source is deleted only when
-// its target is stored, synced and another file than the source (device and inode). A file that
-// cannot be written while a group is pending is tried once more after the group is flushed, since
-// the group's renames free the space of the contents they replace.
+// flushed: one sync of each file system involved, the renames (on several threads, the files being
+// distinct), and (when sources are to be deleted) one more sync before any source is removed. The
+// replaced contents are let go in the background (TFileReleaser) while the run goes on. A new file
+// that deletes nothing is stored at once. A file whose source or target is a path of the pending
+// group flushes the group first, so the outcome equals converting one file after the other. A
+// source is deleted only when its target is stored, synced and another file than the source
+// (device and inode). A file that cannot be written while a group is pending or replaced contents
+// are being let go is tried once more after both, since they free the space of those contents.
 //
 // Temporary files that killed runs left in a target folder are removed when the run first writes
 // there (RemoveStaleTemporaryFiles).
@@ -38,6 +39,7 @@
 #include <vector>
 
 #include "core/app/RunPlan.h"
+#include "core/common/FileReleaser.h"
 #include "core/common/SafeSave.h"
 #include "core/engine/TextConverterObjects.h"
 
@@ -105,6 +107,9 @@ class TConversionRun {
   void Flush();
   void Abandon();
   [[nodiscard]] size_t PendingCount() const { return pending_.size(); }
+  // Files stored or waiting to be may still hold room on the disk: the pending group's temporary
+  // files, and the old contents they replaced until the releaser has let them go.
+  [[nodiscard]] bool HoldsRoom() { return !pending_.empty() || releaser_.Busy(); }
 
  private:
   void FlushIfGroupFull();
@@ -124,6 +129,8 @@ class TConversionRun {
   size_t pendingBytes_ = 0;
   size_t groupFiles_ = 0;  // the limit of the current group; 0 before the first
   std::string scratch_;
+  // Last: destroyed first, it waits until every replaced content is let go.
+  TFileReleaser releaser_;
 };
 
 }  // namespace kalvora

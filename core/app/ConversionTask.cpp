@@ -100,14 +100,17 @@ class TConversionTask::TWorker {
   // A job whose files an earlier one stored or removed meanwhile is done again in its turn.
   bool RunPooled(const TRunPlan& plan) {
     // The workers go on while a group syncs, a bounded number of files ahead: each done file is a
-    // temporary file beside its target, so the room on the disk bounds it too.
+    // temporary file beside its target, so the room on the disk bounds it too. While a group
+    // gathers they may go as far ahead as it holds, so that they have work while it is stored.
     constexpr size_t kFilesAhead = 256;
-    TConversionPool pool(plan.Workers, 2 * plan.Workers + kFilesAhead, plan.Options, plan.OnLoss, &cancel_);
+    const size_t ahead = 2 * plan.Workers + kFilesAhead;
+    TConversionPool pool(plan.Workers, ahead + run_.MaxGroupFiles, plan.Options, plan.OnLoss, &cancel_);
     std::deque<TEntry> window;
     bool stopped = false;
     size_t next = 0;
     while (true) {
-      while (!stopped && next < plan.Jobs.size() && window.size() < pool.Capacity()) {
+      const size_t limit = std::min(pool.Capacity(), ahead + run_.PendingCount());
+      while (!stopped && next < plan.Jobs.size() && window.size() < limit) {
         // A job is announced in its turn, so that the progress shows the file being finished.
         if (Stopping()) {
           stopped = true;
@@ -171,7 +174,7 @@ class TConversionTask::TWorker {
     if (prepared && prepared->Status == stfStopped) return {};
     const size_t pending = run_.PendingCount();
     if (prepared && !entry.Stale && !run_.MeetsPending(entry.Job) &&
-        !(prepared->WriteFailed && pending > 0)) {
+        !(prepared->WriteFailed && (pending > 0 || run_.HoldsRoom()))) {
       if (prepared->Written) written.push_back(prepared->File.FinalPath());
       run_.Complete(std::move(prepared));
     } else {

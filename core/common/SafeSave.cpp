@@ -185,6 +185,18 @@ bool CopyByReading(int from, int to, off_t& size) {
 
 TSafeSaveFile::~TSafeSaveFile() {
   Abort();
+  ReleaseReplaced();
+}
+
+int TSafeSaveFile::TakeReplaced() {
+  const int hold = replacedHold_;
+  replacedHold_ = -1;
+  return hold;
+}
+
+void TSafeSaveFile::ReleaseReplaced() {
+  if (replacedHold_ >= 0) close(replacedHold_);
+  replacedHold_ = -1;
 }
 
 bool TSafeSaveFile::CreateUnnamed() {
@@ -256,6 +268,7 @@ TSaveResult TSafeSaveFile::Failed(TSaveResult result) {
 
 TSaveResult TSafeSaveFile::Prepare(const std::string& path) {
   Abort();
+  ReleaseReplaced();
   error_ = 0;
   IgnoreFileSizeSignal();
   guardedSource_.clear();
@@ -418,9 +431,19 @@ TSaveResult TSafeSaveFile::Commit(TSaveSync sync) {
     return TSaveResult::SourceChanged;
   }
   if (keepIdentity_) return CopyOverTarget();
+  // The old file is held across the rename, so that its content is freed when the hold is closed,
+  // with the folder no longer locked, rather than inside the rename: where freed blocks are
+  // discarded that waits for the device, and every other save in the folder would wait with it.
+  ReleaseReplaced();
+  if (replaces_) replacedHold_ = OpenInFolder(finalPath_, O_PATH | O_NOFOLLOW | O_CLOEXEC);
   const bool renamed = replaces_ ? RenameInFolder(createdPath_, finalPath_, 0) == 0
                                  : RenameToNewName(createdPath_, finalPath_);
-  if (!renamed) return Failed(TSaveResult::RenameFailed);
+  if (!renamed) {
+    const int error = errno;
+    ReleaseReplaced();
+    errno = error;
+    return Failed(TSaveResult::RenameFailed);
+  }
   createdPath_.clear();
   if (sync == TSaveSync::Each && replaces_) {
     // The new content is in place; a failed folder sync still reports failure, since the rename

@@ -73,6 +73,10 @@ class TSafeSaveFile {
   [[nodiscard]] TSaveResult Commit(TSaveSync sync);
   // Removes the temporary file; the target stays as it was. Safe to call at any time.
   void Abort();
+  // After a Commit that replaced a file by a rename: a descriptor that holds the replaced file, whose
+  // close frees the old content (see TFileReleaser); -1 when there is none. A hold not taken is
+  // closed by the next Prepare or the destructor.
+  [[nodiscard]] int TakeReplaced();
 
   // The file that is replaced or created (the target with its links resolved); valid after Prepare.
   [[nodiscard]] const std::string& FinalPath() const { return finalPath_; }
@@ -104,6 +108,7 @@ class TSafeSaveFile {
   bool NameUnnamed();
   [[nodiscard]] bool SourceUnchanged() const;
   TSaveResult CommitUnnamed();
+  void ReleaseReplaced();
   // Keeps errno as the reason, abandons the save and returns result.
   TSaveResult Failed(TSaveResult result);
 
@@ -113,6 +118,7 @@ class TSafeSaveFile {
   struct stat guardedState_ {};
   struct stat old_ {};
   int fd_ = -1;
+  int replacedHold_ = -1;
   int error_ = 0;
   bool replaces_ = false;
   bool unnamed_ = false;       // fd_ is a file without a name, which a Commit links at finalPath_

@@ -406,6 +406,32 @@ TEST(SafeSave, ManyNewFilesWaitingAtOnceAllArrive) {
   EXPECT_EQ(TempFilesBelow(dir.Path()), std::vector<std::string>{});
 }
 
+// The replaced file's content is let go where the caller chooses: until then a descriptor holds it.
+TEST(SafeSave, TheReplacedFileIsHeldUntilLetGo) {
+  TempDir dir;
+  const std::string path = dir / "f.txt";
+  WriteFile(path, "old");
+  const ino_t old = StatOf(path).st_ino;
+  TSafeSaveFile file;
+  ASSERT_EQ(file.Prepare(path), TSaveResult::Ok);
+  ASSERT_EQ(file.Write("new"), TSaveResult::Ok);
+  ASSERT_EQ(file.Commit(TSaveSync::Each), TSaveResult::Ok);
+  const int hold = file.TakeReplaced();
+  ASSERT_GE(hold, 0);
+  struct stat held {};
+  ASSERT_EQ(fstat(hold, &held), 0);
+  EXPECT_EQ(held.st_ino, old);
+  EXPECT_EQ(held.st_nlink, 0u);
+  EXPECT_EQ(file.TakeReplaced(), -1);
+  close(hold);
+  EXPECT_EQ(ReadFile(path), "new");
+
+  ASSERT_EQ(file.Prepare(dir / "new.txt"), TSaveResult::Ok);
+  ASSERT_EQ(file.Write("x"), TSaveResult::Ok);
+  ASSERT_EQ(file.Commit(TSaveSync::Each), TSaveResult::Ok);
+  EXPECT_EQ(file.TakeReplaced(), -1) << "a new file replaced nothing";
+}
+
 TEST(SafeSave, GroupedSavesAndAbandonedSaves) {
   TempDir dir;
   WriteFile(dir / "a.txt", "old a");
