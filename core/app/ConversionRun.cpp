@@ -167,6 +167,7 @@ bool TConversionRun::Read(TTextConverterObj& converter, TLossRule onLoss, TPrepa
 }
 
 void TConversionRun::Write(TTextConverterObj& converter, TPreparedJob& job) try {
+  if (job.Job.TargetFolderIsNew) job.File.AssumeNew();
   job.Status = converter.WriteToFile(job.Job.Target, job.File);
   if (job.Status == stfBinary) job.Status = fsNew;  // not a text file: left out, as the load would
   job.WriteFailed = job.Status == fsSavingFailed;

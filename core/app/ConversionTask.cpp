@@ -141,14 +141,15 @@ class TConversionTask::TWorker {
       if (const auto it = ahead_.find(*path); it != ahead_.end() && --it->second == 0) ahead_.erase(it);
   }
 
-  TEntry Admit(const TConversionJob& job, TConversionPool& pool) {
+  TEntry Admit(const TConversionJob& planned, TConversionPool& pool) {
     TEntry entry;
-    entry.Job = job;
+    entry.Job = planned;
+    TConversionJob& job = entry.Job;
     if (job.Target.empty()) {
       entry.Status = fsInvalidTargetName;
     } else if (!job.Refusal.empty()) {
       entry.Status = fsTargetExists;
-    } else if (job.CreateTargetFolder && !EnsureTargetFolder(job.Target)) {
+    } else if (job.CreateTargetFolder && !EnsureTargetFolder(job)) {
       entry.Status = fsInvalidTargetName;
     } else if (!run_.MeetsPending(job)) {
       run_.CleanTargetFolder(job);
@@ -224,11 +225,13 @@ class TConversionTask::TWorker {
     return answered && replace->load();
   }
 
-  void Convert(const TConversionJob& job, bool ask) {
+  void Convert(TConversionJob job, bool ask) {
     if (job.Target.empty()) return Status(job, fsInvalidTargetName);
     if (!job.Refusal.empty()) return Status(job, fsTargetExists);
-    if (job.CreateTargetFolder && !EnsureTargetFolder(job.Target)) return Status(job, fsInvalidTargetName);
+    if (job.CreateTargetFolder && !EnsureTargetFolder(job)) return Status(job, fsInvalidTargetName);
     if (ask) {
+      // A file may appear while the user answers; the save then looks for what is there.
+      job.TargetFolderIsNew = false;
       // The facts first: a missing source is reported before any question.
       if (!Exists(job.Source)) return Status(job, fsSourceNotFound);
       // Writing over the source is asked about too: it is a file that exists.
@@ -241,12 +244,17 @@ class TConversionTask::TWorker {
   }
 
   // Files of a run mostly share their folder: it is made or checked once for a row of them (a
-  // folder removed meanwhile is made again by the save itself).
-  bool EnsureTargetFolder(const std::string& target) {
-    std::string folder = FolderOf(target);
-    if (folder == ensuredFolder_) return true;
-    if (!EnsureFolder(folder)) return false;
-    ensuredFolder_ = std::move(folder);
+  // folder removed meanwhile is made again by the save itself). A folder the run made holds no
+  // file the run has to look for.
+  bool EnsureTargetFolder(TConversionJob& job) {
+    std::string folder = FolderOf(job.Target);
+    if (folder != ensuredFolder_) {
+      const bool existed = FolderExists(folder);
+      if (!existed && !EnsureFolder(folder)) return false;
+      ensuredFolderIsNew_ = !existed;
+      ensuredFolder_ = std::move(folder);
+    }
+    job.TargetFolderIsNew = ensuredFolderIsNew_;
     return true;
   }
 
@@ -268,6 +276,7 @@ class TConversionTask::TWorker {
   const std::atomic<bool>& cancel_;
   TBatchPoster<TEvent> events_;
   std::string ensuredFolder_;
+  bool ensuredFolderIsNew_ = false;
   // How many jobs the pool holds that read or write each path.
   std::unordered_map<std::string, size_t> ahead_;
   TTextConverterObj converter_;

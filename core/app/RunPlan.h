@@ -25,6 +25,9 @@ struct TConversionJob {
   // status 0 (not processed).
   bool TextFilesOnly = false;
   bool CreateTargetFolder = true;  // a missing target folder is created when the file gets to it
+  // Set by the run: the target's folder was made by this run, so no file is there but one another
+  // process put there meanwhile (which the save does not replace).
+  bool TargetFolderIsNew = false;
   // Not empty: the job is refused before it begins, for this reason, with status 6; nothing is
   // written or deleted for it.
   std::string Refusal;

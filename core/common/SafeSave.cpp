@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 
 #include "core/common/FileBytes.h"
 #include "core/common/OpenFolders.h"
@@ -277,7 +278,8 @@ TSaveResult TSafeSaveFile::Prepare(const std::string& path) {
   keepIdentity_ = false;
   finalPath_ = path;
   std::string link;
-  for (int hops = 0;; ++hops) {
+  const bool assumedNew = std::exchange(assumeNew_, false);
+  for (int hops = 0; !assumedNew; ++hops) {
     if (StatInFolder(finalPath_, old_, AT_SYMLINK_NOFOLLOW) != 0) {
       if (errno == ENOTDIR) return Failed(TSaveResult::FolderFailed);
       if (errno != ENOENT) return Failed(TSaveResult::CreateFailed);

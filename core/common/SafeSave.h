@@ -57,6 +57,10 @@ class TSafeSaveFile {
   // Resolves a symbolic link to the file it points to (the link is kept), refuses a target the user
   // may not write, creates missing parent folders and the temporary file.
   [[nodiscard]] TSaveResult Prepare(const std::string& path);
+  // The next Prepare takes the target for one that is not there (its folder was made for this run
+  // of saves) and does not look for it; should a file be there by the commit, the commit fails and
+  // that file stays.
+  void AssumeNew() { assumeNew_ = true; }
   // Appends to the new content; may be called any number of times after a successful Prepare.
   [[nodiscard]] TSaveResult Write(std::string_view bytes);
   // Ends the writing: gives the temporary file the replaced file's mode, owner, group and extended
@@ -121,7 +125,8 @@ class TSafeSaveFile {
   int replacedHold_ = -1;
   int error_ = 0;
   bool replaces_ = false;
-  bool unnamed_ = false;       // fd_ is a file without a name, which a Commit links at finalPath_
+  bool unnamed_ = false;
+  bool assumeNew_ = false;     // fd_ is a file without a name, which a Commit links at finalPath_
   bool keepIdentity_ = false;  // the content is copied over the target instead of renamed
   std::string keptCopy_;
 };

@@ -379,6 +379,13 @@ TEST(SafeSave, ANewFileGetsItsNameOnlyWhenComplete) {
   EXPECT_EQ(file.Commit(TSaveSync::Each), TSaveResult::RenameFailed);
   EXPECT_EQ(file.Error(), EEXIST);
   EXPECT_EQ(ReadFile(taken), "theirs");
+  // Taken for new without a look, a file that is there is not replaced either.
+  file.AssumeNew();
+  ASSERT_EQ(file.Prepare(taken), TSaveResult::Ok);
+  EXPECT_FALSE(file.ReplacesExisting());
+  ASSERT_EQ(file.Write("mine"), TSaveResult::Ok);
+  EXPECT_EQ(file.Commit(TSaveSync::Each), TSaveResult::RenameFailed);
+  EXPECT_EQ(ReadFile(taken), "theirs");
 
   // Closed early to wait for a group, it waits under a temporary name.
   const std::string grouped = dir / "grouped.txt";
