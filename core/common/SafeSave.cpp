@@ -223,17 +223,16 @@ bool TSafeSaveFile::Create() {
   return errno != ENOENT && CreateTemporary();
 }
 
-bool TSafeSaveFile::NameUnnamed() {
+template <typename TTake>
+bool TSafeSaveFile::TakeTemporaryName(TTake take) {
   static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   const std::string stem = TempPathStem(finalPath_);
   for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
     std::string candidate = stem;
     uint64_t bits = RandomBits();
     for (size_t i = 0; i < kRandomChars; ++i, bits /= 62) candidate += kAlphabet[bits % 62];
-    if (LinkUnnamed(fd_, candidate)) {
+    if (take(candidate)) {
       createdPath_ = std::move(candidate);
-      unnamed_ = false;
-      openUnnamed.fetch_sub(1);
       return true;
     }
     if (errno != EEXIST) return false;
@@ -241,24 +240,22 @@ bool TSafeSaveFile::NameUnnamed() {
   return false;
 }
 
+bool TSafeSaveFile::NameUnnamed() {
+  if (!TakeTemporaryName([this](const std::string& candidate) { return LinkUnnamed(fd_, candidate); }))
+    return false;
+  unnamed_ = false;
+  openUnnamed.fetch_sub(1);
+  return true;
+}
+
 bool TSafeSaveFile::CreateTemporary() {
-  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  const std::string stem = TempPathStem(finalPath_);
   // A replacing file stays private until it is complete and gets the old file's mode at Close; a
   // new one gets the usual mode at once.
   const mode_t mode = replaces_ ? 0600 : 0666;
-  for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
-    std::string candidate = stem;
-    uint64_t bits = RandomBits();
-    for (size_t i = 0; i < kRandomChars; ++i, bits /= 62) candidate += kAlphabet[bits % 62];
+  return TakeTemporaryName([this, mode](const std::string& candidate) {
     fd_ = OpenInFolder(candidate, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd_ >= 0) {
-      createdPath_ = std::move(candidate);
-      return true;
-    }
-    if (errno != EEXIST) return false;
-  }
-  return false;
+    return fd_ >= 0;
+  });
 }
 
 TSaveResult TSafeSaveFile::Failed(TSaveResult result) {

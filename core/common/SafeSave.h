@@ -110,6 +110,10 @@ class TSafeSaveFile {
   bool CreateTemporary();
   // Gives the file without a name a temporary name, so that it may be closed.
   bool NameUnnamed();
+  // Calls take with free temporary names beside finalPath_ until it takes one (which becomes
+  // createdPath_) or fails other than for a name in use; false with errno set when none was taken.
+  template <typename TTake>
+  bool TakeTemporaryName(TTake take);
   [[nodiscard]] bool SourceUnchanged() const;
   TSaveResult CommitUnnamed();
   void ReleaseReplaced();
