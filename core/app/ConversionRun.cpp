@@ -175,8 +175,9 @@ void TConversionRun::Write(TTextConverterObj& converter, TPreparedJob& job) try 
   if (job.Written) {
     job.Job.Loss = {converter.LostCharacters(), converter.WriteCodePage()};
     job.SourceBytes = converter.SourceBytes().size();
-    // A file that waits for its group is closed now; one stored in its turn keeps its descriptor.
-    if (job.File.ReplacesExisting() || job.Job.DeleteSource) job.Closed = job.File.Close(TSaveSync::Caller);
+    // A file is closed now, so that it waits for its turn or its group without a descriptor; one
+    // without a name that is stored in its turn keeps it, since it would be gone.
+    if (!job.File.Unnamed() || job.Job.DeleteSource) job.Closed = job.File.Close(TSaveSync::Caller);
     return;
   }
   job.Error = job.File.Error();

@@ -4,6 +4,8 @@
 
 #include <system_error>
 
+#include "core/common/Descriptors.h"
+
 namespace kalvora {
 
 TFileReleaser::~TFileReleaser() {
@@ -29,7 +31,8 @@ void TFileReleaser::Add(int fd) {
       }
     }
   }
-  changed_.wait(lock, [this] { return waiting_.size() < kMaxWaiting; });
+  const size_t most = DescriptorShare(kMostWaiting);
+  changed_.wait(lock, [this, most] { return waiting_.size() < most; });
   waiting_.push_back(fd);
   changed_.notify_all();
 }

@@ -2,9 +2,9 @@
 // frees the old content, which can take long: where the file system discards freed blocks, each
 // close waits for the device. Handed here, those waits overlap with the run's other work.
 //
-// At most kMaxWaiting descriptors wait to be closed; Add waits beyond that, so the run never holds
-// many. Drain waits until every descriptor handed over is closed (the room they held is free
-// again); the destructor drains. Add and Drain may be called from several threads.
+// At most a share of the open-file limit waits to be closed (see Descriptors.h); Add waits beyond
+// that, so the run never holds many. Drain waits until every descriptor handed over is closed (the room they
+// held is free again); the destructor drains. Add and Drain may be called from several threads.
 #pragma once
 
 #include <condition_variable>
@@ -30,7 +30,7 @@ class TFileReleaser {
   [[nodiscard]] bool Busy();
 
  private:
-  static constexpr size_t kMaxWaiting = 512;
+  static constexpr size_t kMostWaiting = 512;
   static constexpr size_t kThreads = 4;
 
   void Work();

@@ -57,7 +57,7 @@ class TOpenFolders {
     int Fd = -1;
     unsigned LastUse = 0;
   };
-  std::array<TEntry, 4> entries_;
+  std::array<TEntry, 2> entries_;  // a source's folder and a target's
   unsigned uses_ = 0;
   TOpenFolders* outer_;
 };

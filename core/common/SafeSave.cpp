@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "core/common/Descriptors.h"
 #include "core/common/FileBytes.h"
 #include "core/common/OpenFolders.h"
 #include "core/common/TextRules.h"
@@ -29,10 +30,10 @@ constexpr int kMaxLinkHops = 40;  // the kernel's own limit for a path lookup
 constexpr std::string_view kTempInfix = ".kvtmp-";
 constexpr size_t kRandomChars = 6;
 constexpr int kCreateAttempts = 100;
-// New files waiting for their turn keep their descriptors open; past this many, they are named
-// temporary files, so that a run never runs out of descriptors.
-constexpr int kMaxOpenUnnamed = 256;
-std::atomic<int> openUnnamed{0};
+// New files waiting for their turn keep their descriptors open; past a share of the limit, they
+// are named temporary files, so that a run never runs out of descriptors.
+constexpr size_t kMostOpenUnnamed = 256;
+std::atomic<size_t> openUnnamed{0};
 
 // Without this a write beyond RLIMIT_FSIZE kills the process; ignored, the write fails with EFBIG.
 void IgnoreFileSizeSignal() {
@@ -201,7 +202,7 @@ void TSafeSaveFile::ReleaseReplaced() {
 }
 
 bool TSafeSaveFile::CreateUnnamed() {
-  if (openUnnamed.fetch_add(1) >= kMaxOpenUnnamed) {
+  if (openUnnamed.fetch_add(1) >= DescriptorShare(kMostOpenUnnamed)) {
     openUnnamed.fetch_sub(1);
     errno = EMFILE;
     return false;

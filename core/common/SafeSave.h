@@ -94,6 +94,8 @@ class TSafeSaveFile {
   [[nodiscard]] const std::string& KeptCopy() const { return keptCopy_; }
   // A temporary file waits for Commit.
   [[nodiscard]] bool Prepared() const { return !createdPath_.empty() || unnamed_; }
+  // The new content is in a file without a name, which only its descriptor holds.
+  [[nodiscard]] bool Unnamed() const { return unnamed_; }
 
  private:
   // Gives the temporary file the replaced file's owner, group, extended attributes and mode; false

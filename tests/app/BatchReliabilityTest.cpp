@@ -1,11 +1,13 @@
 // The batch mode when things go wrong outside the program: a file system that fills up half way
 // through the run (a small tmpfs in a private mount namespace; skipped where that is not
-// permitted) and a termination signal in the middle of a run. Whatever happens, every file is either
-// untouched or completely converted, failures are reported, and no temporary file stays behind.
+// permitted), a termination signal in the middle of a run and a small open-file limit. Whatever happens,
+// every file is either untouched or completely converted, failures are reported, and no temporary file stays
+// behind.
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <fstream>
@@ -208,6 +210,32 @@ TEST_F(BatchReliabilityTest, AKilledRunLeavesNoPartialFileUnderAFinalName) {
       dir_.Path(), {"-batch", "files/0000.txt", "enc=utf-16le", "bom=no", "save-name=%name%-new"});
   EXPECT_EQ(again.ExitStatus, 0) << again.Err;
   EXPECT_FALSE(HasTemporaryFiles(dir_.Path()));
+}
+
+// The run holds new files and replaced ones open while they wait; under a small limit it holds
+// fewer, and every file is still converted.
+TEST_F(BatchReliabilityTest, ASmallOpenFileLimitStillConvertsEveryFile) {
+  for (int i = 0; i < 600; ++i)
+    WriteFile(dir_ / ("in/d" + std::to_string(i % 3) + "/" + NameOf(i) + ".txt"), "a\r\nb\r\n");
+  rlimit usual{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &usual), 0);
+  rlimit small = usual;
+  small.rlim_cur = 48;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &small), 0);
+  // Started under the small limit, which the program inherits.
+  test::KalvoraProcess newFiles(
+      dir_.Path(), {"-batch", "lb=lf", "jobs=4", "save-folder=" + dir_ / "out/%folder-1%", "in"});
+  test::KalvoraResult made = newFiles.Wait();
+  test::KalvoraProcess inPlace(dir_.Path(), {"-batch", "lb=lf", "jobs=4", "in"});
+  test::KalvoraResult replaced = inPlace.Wait();
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &usual), 0);
+  for (const test::KalvoraResult& run : {made, replaced})
+    EXPECT_NE(run.Err.find("600 of 600 files converted"), std::string::npos) << run.Err;
+  for (int i = 0; i < 600; i += 37) {
+    const std::string file = "d" + std::to_string(i % 3) + "/" + NameOf(i) + ".txt";
+    EXPECT_EQ(ReadFile(dir_ / ("in/" + file)), "a\nb\n") << file;
+    EXPECT_EQ(ReadFile(dir_ / ("out/" + file)), "a\nb\n") << file;
+  }
 }
 
 TEST_F(BatchReliabilityTest, SignalsInsideALargeFileRollItBackAndCleanUp) {
