@@ -5,11 +5,13 @@
 #include <QCheckBox>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
 #include <filesystem>
@@ -252,8 +254,12 @@ class AddingFilesTest : public QObject {
         modal->close();
         return;
       }
+      // The dialog reads the folder in the background, and a name field it has the focus in is not
+      // set by selectFile: the names are typed once the folder is read, as a user types them.
+      QSignalSpy loaded(dialog->findChild<QFileSystemModel*>(), &QFileSystemModel::directoryLoaded);
       dialog->setDirectory(folder);
-      dialog->selectFile("\"a.txt\" \"b.txt\"");
+      loaded.wait(5000);
+      dialog->findChild<QLineEdit*>("fileNameEdit")->setText("\"a.txt\" \"b.txt\"");
       // Done as accepted without the dialog's own check that the files exist: that check may
       // run before the dialog has looked at the folder and then opens a box nobody answers.
       static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
