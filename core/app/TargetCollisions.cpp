@@ -1,8 +1,6 @@
 #include "core/app/TargetCollisions.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -11,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/common/OpenFolders.h"
 #include "core/common/TextRules.h"
 
 namespace kalvora {
@@ -56,18 +55,13 @@ struct TStringHash {
 };
 
 // The files of a run mostly share their folders: each folder is looked at once, and a file is
-// looked at from its open folder rather than along its whole path. In a folder that is not there
-// (a new output tree) no file is.
+// looked at from its open folder (TOpenFolders) rather than along its whole path. In a folder that
+// is not there (a new output tree) no file is. Used on the thread that made it.
 class TFileKeys {
  public:
   // Without lookAtFiles, a file in an existing folder is named by the folder and its name whether
   // it is there or not.
   explicit TFileKeys(bool lookAtFiles = true) : lookAtFiles_(lookAtFiles) {}
-  TFileKeys(const TFileKeys&) = delete;
-  TFileKeys& operator=(const TFileKeys&) = delete;
-  ~TFileKeys() {
-    if (openFd_ >= 0) close(openFd_);
-  }
 
   TFileKey Of(const std::string& path) {
     std::string normal = NormalPath(path);
@@ -78,9 +72,10 @@ class TFileKeys {
     const TFolder& found = it->second;
     if (found.Inode == 0) return {0, 0, std::move(normal)};
     if (!lookAtFiles_) return {found.Device, found.Inode, std::string(name)};
-    if (openFolder_ != &it->first && !Open(it->first)) return {found.Device, found.Inode, std::string(name)};
+    // Looked at once, in a moment: a folder removed meanwhile needs no second look.
+    const TOpenFolders::TAt at = TOpenFolders::At(normal);
     struct stat st {};
-    if (fstatat(openFd_, std::string(name).c_str(), &st, 0) == 0) return {st.st_dev, st.st_ino, {}};
+    if (fstatat(at.Folder, at.Name, &st, 0) == 0) return {st.st_dev, st.st_ino, {}};
     return {found.Device, found.Inode, std::string(name)};
   }
 
@@ -90,13 +85,6 @@ class TFileKeys {
     ino_t Inode = 0;  // 0: no folder there
   };
 
-  bool Open(const std::string& folder) {
-    if (openFd_ >= 0) close(openFd_);
-    openFd_ = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    openFolder_ = openFd_ >= 0 ? &folder : nullptr;
-    return openFd_ >= 0;
-  }
-
   TFolder Look(std::string_view folder) {
     struct stat st {};
     if (stat(std::string(folder).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
@@ -105,8 +93,7 @@ class TFileKeys {
 
   std::unordered_map<std::string, TFolder, TStringHash, std::equal_to<>> folders_;
   const bool lookAtFiles_;
-  const std::string* openFolder_ = nullptr;  // a key of folders_, which never moves
-  int openFd_ = -1;
+  TOpenFolders open_;
 };
 
 void KeysOfSources(std::span<const TConversionJob> jobs, std::span<TFileKey> keys, bool lookAtFiles) {
