@@ -23,12 +23,28 @@ TConversionPool::TConversionPool(size_t workers, size_t capacity, const TConvers
 }
 
 TConversionPool::~TConversionPool() {
+  EndWorkers();
+}
+
+void TConversionPool::EndWorkers() {
   {
     std::lock_guard lock(mutex_);
     closing_ = true;
   }
   work_.notify_all();
   for (std::thread& thread : threads_) thread.join();
+  threads_.clear();
+}
+
+std::vector<std::unique_ptr<TPreparedJob>> TConversionPool::Close() {
+  EndWorkers();
+  std::vector<std::unique_ptr<TPreparedJob>> jobs;
+  jobs.reserve(slots_.size());
+  for (const std::unique_ptr<TSlot>& slot : slots_)
+    jobs.push_back(slot->Done ? std::move(slot->Job) : nullptr);
+  slots_.clear();
+  nextUnclaimed_ = 0;
+  return jobs;
 }
 
 void TConversionPool::Add(std::unique_ptr<TPreparedJob> job) {

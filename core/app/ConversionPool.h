@@ -38,6 +38,9 @@ class TConversionPool {
   void Add(std::unique_ptr<TPreparedJob> job);
   // Waits until the oldest job is done and hands it over; only while Count() is not 0.
   [[nodiscard]] std::unique_ptr<TPreparedJob> TakeOldest();
+  // Ends the workers (each ends the file in hand) and hands over every job in the pool, oldest
+  // first: null for a job no worker finished. The pool takes no further jobs.
+  [[nodiscard]] std::vector<std::unique_ptr<TPreparedJob>> Close();
 
  private:
   struct TSlot {
@@ -46,6 +49,7 @@ class TConversionPool {
   };
 
   void Work();
+  void EndWorkers();
   // The oldest job is done, and so is the batch behind it (or every job, when fewer are left).
   [[nodiscard]] bool BatchDone() const;
 

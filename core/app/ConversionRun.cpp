@@ -175,6 +175,11 @@ void TConversionRun::Write(TTextConverterObj& converter, TPreparedJob& job) try 
   if (job.Written) {
     job.Job.Loss = {converter.LostCharacters(), converter.WriteCodePage()};
     job.SourceBytes = converter.SourceBytes().size();
+    if (job.StoreAtOnce && !job.File.ReplacesExisting() && !job.Job.DeleteSource) {
+      job.Committed = job.File.Commit(TSaveSync::Each);
+      job.Stored = true;
+      return;
+    }
     // A file is closed now, so that it waits for its turn or its group without a descriptor; one
     // without a name that is stored in its turn keeps it, since it would be gone.
     if (!job.File.Unnamed() || job.Job.DeleteSource) job.Closed = job.File.Close(TSaveSync::Caller);
@@ -226,7 +231,8 @@ void TConversionRun::Complete(std::unique_ptr<TPreparedJob> job) {
   if (job->Closed != TSaveResult::Ok) return Finish(job->Job, fsSavingFailed, file.Error());
   if (!file.ReplacesExisting() && !job->Job.DeleteSource) {
     // A new file that replaces nothing and deletes nothing gains nothing from a sync.
-    if (const TSaveResult committed = file.Commit(TSaveSync::Each); committed != TSaveResult::Ok)
+    if (const TSaveResult committed = job->Stored ? job->Committed : file.Commit(TSaveSync::Each);
+        committed != TSaveResult::Ok)
       return FinishFailedCommit(job->Job, committed, file);
     if (job->Job.OpenTarget && onOpen_) onOpen_(job->Job.Target);
     return Finish(job->Job, job->Status);

@@ -58,6 +58,10 @@ struct TPreparedJob {
   // A written file that waits for its group is closed at once, so that the group holds no
   // descriptors; a new file needs no sync and keeps its descriptor until its turn.
   TSaveResult Closed = TSaveResult::Ok;
+  // Set by the run for a new file that nothing before it in the list reads or writes: Write then
+  // stores it at once, on the worker's thread, instead of in its turn.
+  bool StoreAtOnce = false;
+  bool Stored = false;  // Write stored it (Committed says how it went)
   TSaveResult Committed = TSaveResult::Ok;
   TSafeSaveFile File;
 };
@@ -96,7 +100,7 @@ class TConversionRun {
   // Loads and tests the job's source with the given converter; false when its status is final.
   [[nodiscard]] static bool Read(TTextConverterObj& converter, TLossRule onLoss, TPreparedJob& job,
                                  std::string& scratch);
-  // After Read: writes the temporary file of the job's target.
+  // After Read: writes the temporary file of the job's target (and stores it, with StoreAtOnce).
   static void Write(TTextConverterObj& converter, TPreparedJob& job);
   // Finishes a prepared job: it is stored at once or joins the pending group, or reports its status.
   void Complete(std::unique_ptr<TPreparedJob> job);

@@ -8,6 +8,7 @@
 #include <exception>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -119,15 +120,32 @@ class TConversionTask::TWorker {
         window.push_back(Admit(plan.Jobs[next++], pool));
       }
       if (window.empty()) return stopped;
-      // Leaving drops what the pool made and reports none of it: its temporary files go.
-      if (Stopping()) return true;
+      if (Stopping()) {
+        ReportStored(window, pool);
+        return true;
+      }
       const std::vector<std::string> written = FinishOldest(window.front(), pool);
-      if (window.front().Pooled) Forget(window.front().Job);
+      if (!window.front().Status) Forget(window.front().Job);
       window.pop_front();
       if (std::none_of(written.begin(), written.end(),
                        [this](const std::string& path) { return ahead_.contains(path); }))
         continue;
       for (TEntry& entry : window) entry.Stale = entry.Stale || (entry.Pooled && Meets(entry.Job, written));
+    }
+  }
+
+  // Leaving drops what the pool made and reports none of it (its temporary files go), but for the
+  // files the workers stored already: they are there, so they are reported.
+  void ReportStored(std::deque<TEntry>& window, TConversionPool& pool) {
+    std::vector<std::unique_ptr<TPreparedJob>> left = pool.Close();
+    auto prepared = left.begin();
+    for (const TEntry& entry : window) {
+      if (!entry.Pooled) continue;
+      if (*prepared && (*prepared)->Stored) {
+        Announce(entry.Job);
+        run_.Complete(std::move(*prepared));
+      }
+      ++prepared;
     }
   }
 
@@ -155,10 +173,16 @@ class TConversionTask::TWorker {
       run_.CleanTargetFolder(job);
       auto prepared = std::make_unique<TPreparedJob>();
       prepared->Job = job;
+      // A new file in a folder the run made, whose paths no job before it uses, is the same whenever
+      // it is stored: the worker stores it, and this thread only reports it.
+      prepared->StoreAtOnce = job.TargetFolderIsNew && !job.DeleteSource && !ahead_.contains(job.Source) &&
+                              !ahead_.contains(job.Target);
       pool.Add(std::move(prepared));
+      entry.Pooled = true;
+    }
+    if (!entry.Status) {
       ++ahead_[job.Source];
       ++ahead_[job.Target];
-      entry.Pooled = true;
     }
     return entry;
   }
@@ -179,6 +203,8 @@ class TConversionTask::TWorker {
       if (prepared->Written) written.push_back(prepared->File.FinalPath());
       run_.Complete(std::move(prepared));
     } else {
+      // Stored from what is out of date now, it is done again over the stored file.
+      if (prepared && prepared->Stored) entry.Job.TargetFolderIsNew = false;
       prepared.reset();  // made too early or without the room the pending group holds
       if (Stopping()) return {};
       run_.Convert(entry.Job);
@@ -249,9 +275,12 @@ class TConversionTask::TWorker {
   bool EnsureTargetFolder(TConversionJob& job) {
     std::string folder = FolderOf(job.Target);
     if (folder != ensuredFolder_) {
-      const bool existed = FolderExists(folder);
-      if (!existed && !EnsureFolder(folder)) return false;
-      ensuredFolderIsNew_ = !existed;
+      ensuredFolderIsNew_ = madeFolders_.contains(folder);
+      if (!ensuredFolderIsNew_ && !FolderExists(folder)) {
+        if (!EnsureFolder(folder)) return false;
+        madeFolders_.insert(folder);
+        ensuredFolderIsNew_ = true;
+      }
       ensuredFolder_ = std::move(folder);
     }
     job.TargetFolderIsNew = ensuredFolderIsNew_;
@@ -277,7 +306,8 @@ class TConversionTask::TWorker {
   TBatchPoster<TEvent> events_;
   std::string ensuredFolder_;
   bool ensuredFolderIsNew_ = false;
-  // How many jobs the pool holds that read or write each path.
+  std::unordered_set<std::string> madeFolders_;
+  // How many jobs of the window, to be done by the pool or in their turn, read or write each path.
   std::unordered_map<std::string, size_t> ahead_;
   TTextConverterObj converter_;
   TConversionRun run_;  // uses the converter and the events, so it goes first

@@ -38,14 +38,14 @@ struct TFileKeyHash {
 template <typename T>
 using TKeyMap = std::unordered_map<TFileKey, T, TFileKeyHash>;
 
-// Paths of the list are absolute and normal already; only others pay for making them so.
-std::string NormalPath(const std::string& path) {
+// Paths of the list are absolute and normal already; only others pay for making them so (in made).
+std::string_view NormalPath(const std::string& path, std::string& made) {
   const bool normal = !path.empty() && path.front() == '/' && path.find("//") == std::string::npos &&
                       path.find("/./") == std::string::npos && path.find("/../") == std::string::npos &&
                       !path.ends_with("/.") && !path.ends_with("/..");
   if (normal) return path;
   std::error_code ec;
-  std::string made = std::filesystem::absolute(std::filesystem::path(path), ec).lexically_normal().string();
+  made = std::filesystem::absolute(std::filesystem::path(path), ec).lexically_normal().string();
   return ec ? path : made;
 }
 
@@ -64,16 +64,16 @@ class TFileKeys {
   explicit TFileKeys(bool lookAtFiles = true) : lookAtFiles_(lookAtFiles) {}
 
   TFileKey Of(const std::string& path) {
-    std::string normal = NormalPath(path);
+    const std::string_view normal = NormalPath(path, made_);
     const std::string_view name = FileNameOf(normal);
-    const std::string_view folder = std::string_view(normal).substr(0, normal.size() - name.size());
+    const std::string_view folder = normal.substr(0, normal.size() - name.size());
     auto it = folders_.find(folder);
     if (it == folders_.end()) it = folders_.emplace(std::string(folder), Look(folder)).first;
     const TFolder& found = it->second;
-    if (found.Inode == 0) return {0, 0, std::move(normal)};
+    if (found.Inode == 0) return {0, 0, std::string(normal)};
     if (!lookAtFiles_) return {found.Device, found.Inode, std::string(name)};
     // Looked at once, in a moment: a folder removed meanwhile needs no second look.
-    const TOpenFolders::TAt at = TOpenFolders::At(normal);
+    const TOpenFolders::TAt at = TOpenFolders::At(normal.data() == path.data() ? path : made_);
     struct stat st {};
     if (fstatat(at.Folder, at.Name, &st, 0) == 0) return {st.st_dev, st.st_ino, {}};
     return {found.Device, found.Inode, std::string(name)};
@@ -93,6 +93,7 @@ class TFileKeys {
 
   std::unordered_map<std::string, TFolder, TStringHash, std::equal_to<>> folders_;
   const bool lookAtFiles_;
+  std::string made_;
   TOpenFolders open_;
 };
 
@@ -142,9 +143,12 @@ void MarkTargetCollisions(std::span<TConversionJob> jobs) {
     lookAtSources = lookAtSources || targets[i].Inode != 0;
   }
   const std::vector<TFileKey> sources = SourceKeys(jobs, lookAtSources);
+  // Unless they are looked at, sources in existing folders cannot name a target (all of which lie in
+  // missing folders), so only those in missing folders are kept.
   TKeyMap<size_t> jobOfSource;
-  jobOfSource.reserve(jobs.size());
-  for (size_t i = 0; i < jobs.size(); ++i) jobOfSource.emplace(sources[i], i);
+  jobOfSource.reserve(lookAtSources ? jobs.size() : 0);
+  for (size_t i = 0; i < jobs.size(); ++i)
+    if (lookAtSources || sources[i].Inode == 0) jobOfSource.emplace(sources[i], i);
   TKeyMap<size_t> claimed;
   claimed.reserve(jobs.size());
   for (size_t i = 0; i < jobs.size(); ++i) {

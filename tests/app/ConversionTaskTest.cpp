@@ -233,8 +233,9 @@ TEST_F(ConversionTaskTest, DryRunDetectsAndWritesNothing) {
 }
 
 // Fifty files of every kind of outcome below "mixed/": missing sources, refusals, binary files, no
-// target, files already right, in place, new targets opened or replacing others, sources to delete,
-// and sources that an earlier job of the run writes (new, or waiting in a group).
+// target, files already right, in place, new targets opened (in a folder the run makes) or replacing
+// others, sources to delete, and sources that an earlier job of the run writes (new, or waiting in a
+// group) or a later one (missing when read).
 TRunPlan MixedFifty(const TempDir& dir) {
   std::filesystem::remove_all(dir / "mixed");
   std::vector<TConversionJob> jobs;
@@ -248,7 +249,8 @@ TRunPlan MixedFifty(const TempDir& dir) {
     job.Source = dir / in;
     job.Target = dir / out;
     switch (i % 10) {
-      case 0:  // missing source
+      case 0:  // missing source; a later job makes it
+        if (i % 20 == 0) job.Source = dir / ("mixed/made/" + std::to_string(i + 6) + ".txt");
         break;
       case 1:
         WriteFile(dir / in, text);
@@ -272,6 +274,8 @@ TRunPlan MixedFifty(const TempDir& dir) {
         break;
       case 6:
         WriteFile(dir / in, text);
+        if (i % 20 == 6) job.Target = dir / ("mixed/made/" + n + ".txt");
+        job.CreateTargetFolder = true;
         job.OpenTarget = true;
         break;
       case 7:
@@ -283,9 +287,9 @@ TRunPlan MixedFifty(const TempDir& dir) {
         WriteFile(dir / out, "old " + n);
         break;
       case 9:  // reads what an earlier job of the run writes
-        job.Source =
-            dir / (i % 20 == 9 ? "mixed/out/" + std::to_string(i - 3) : "mixed/in/" + std::to_string(i - 4)) +
-            ".txt";
+        job.Source = dir / (i % 20 == 9 ? "mixed/made/" + std::to_string(i - 3)
+                                        : "mixed/in/" + std::to_string(i - 4)) +
+                     ".txt";
         break;
     }
     jobs.push_back(std::move(job));
@@ -338,13 +342,15 @@ TEST_F(ConversionTaskTest, ManyWorkersGiveTheStatusesReportAndBytesOfOne) {
 }
 
 TEST_F(ConversionTaskTest, CancelWithManyWorkersLeavesEveryUnreportedFileAsItWas) {
-  // A large first file keeps the run busy while the cancel comes; the workers have begun the
-  // following files meanwhile.
+  // A large first file keeps the run busy while the cancel comes; the workers have done some of the
+  // following files meanwhile, and stored those new in a folder the run made.
   std::vector<TConversionJob> jobs;
   for (TItemId item = 1; item <= 50; ++item) {
     const std::string name = std::to_string(item) + ".txt";
     WriteFile(dir_ / name, item == 1 ? std::string(8 << 20, 'x') + "\r\n" : "x\r\n");
-    jobs.push_back(Job(item, name, item % 2 == 0 ? name : "new-" + name));
+    // In place, new beside the source, or new in a folder the run makes.
+    jobs.push_back(Job(item, name, item % 2 == 0 ? name : (item % 4 == 1 ? "made/" : "new-") + name));
+    jobs.back().CreateTargetFolder = true;
   }
   const auto before = Snapshot(dir_.Path());
   TRunPlan plan = Plan(jobs);
@@ -355,9 +361,13 @@ TEST_F(ConversionTaskTest, CancelWithManyWorkersLeavesEveryUnreportedFileAsItWas
     reported[job.Item] = true;
   };
   ASSERT_TRUE(task_->Start(std::move(plan)));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!FileExists(dir_ / "made/5.txt") && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   task_->Cancel();
   while (!finished_) dispatcher_.WaitAndProcess(std::chrono::milliseconds(100));
   EXPECT_TRUE(canceled_);
+  EXPECT_TRUE(reported[5]);
   EXPECT_FALSE(reported[50]);
   for (const TConversionJob& job : jobs) {
     if (reported[job.Item]) {
@@ -370,6 +380,21 @@ TEST_F(ConversionTaskTest, CancelWithManyWorkersLeavesEveryUnreportedFileAsItWas
     }
   }
   EXPECT_TRUE(NoTemporaryFilesIn(dir_.Path()));
+}
+
+TEST_F(ConversionTaskTest, AJobDoneAgainInItsTurnDoesNotSeeTheNewFileOfALaterOne) {
+  // The second job reads a file that only the third makes; its target waits in the first one's
+  // group, so it is done again in its turn, after the workers have done the third.
+  WriteFile(dir_ / "group.txt", "g\r\n");
+  WriteFile(dir_ / "c.txt", "c\r\n");
+  TRunPlan plan = Plan(
+      {Job(1, "group.txt", "group.txt"), Job(2, "made/c.txt", "group.txt"), Job(3, "c.txt", "made/c.txt")});
+  plan.Jobs[2].CreateTargetFolder = true;
+  plan.Workers = 4;
+  RunToEnd(std::move(plan));
+  EXPECT_EQ(statuses_, (TStatuses{{1, fsModified}, {2, fsSourceNotFound}, {3, fsModified}}));
+  EXPECT_EQ(ReadFile(dir_ / "group.txt"), "g\n");
+  EXPECT_EQ(ReadFile(dir_ / "made/c.txt"), "c\n");
 }
 
 // The data segment the process uses now (heap and anonymous writable mappings), from its status.
@@ -406,9 +431,10 @@ TEST_F(ConversionTaskTest, AFileThatExhaustsMemoryFailsAloneAndTheRunGoesOn) {
 
   const int result = test::RunInChild([&] {
     malloc_trim(0);  // what the heap holds free would not count against the limit
-    const long data = DataBytes();
+    // What earlier tests left free in the heap is room too: it counts as used already.
+    const long data = DataBytes() - static_cast<long>(mallinfo2().fordblks);
     const rlimit limit{static_cast<rlim_t>(data + kRoom), static_cast<rlim_t>(data + kRoom)};
-    if (data < 0 || setrlimit(RLIMIT_DATA, &limit) != 0) return kChildSkip;
+    if (DataBytes() < 0 || setrlimit(RLIMIT_DATA, &limit) != 0) return kChildSkip;
     if (void* probe = std::malloc(kNeed)) {  // the limit is not enforced here
       std::free(probe);
       return kChildSkip;
