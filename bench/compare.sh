@@ -199,11 +199,12 @@ read_input() {
 # Outside the timing: the old output goes, an in-place tool gets its synced copy, and the input is
 # read into the page cache.
 prepare() { # MODE IN OUT
+  # The sync keeps the removal's own cost out of the next timing: where freed blocks are discarded,
+  # the file system would otherwise do that work during the next run.
   rm -rf -- "$3" "$3.new"
-  if [[ $1 == inplace ]]; then
-    cp -r -- "$2" "$3" && sync
-    read_input "$3"
-  fi
+  [[ $1 == inplace ]] && cp -r -- "$2" "$3"
+  sync
+  [[ $1 == inplace ]] && read_input "$3"
   read_input "$2"
 }
 

@@ -25,8 +25,8 @@
 // files. One thread at a time; one run at a time per converter.
 //
 // Read and Write, the costly part of a file, touch nothing of the run: several threads may prepare
-// files with converters of their own, and Complete then finishes each in list order as Convert
-// would have (ConversionPool.h).
+// files with converters of their own (and store those the caller marks StoreAtOnce), and Complete
+// then finishes each in list order as Convert would have (ConversionPool.h).
 #pragma once
 
 #include <cstddef>

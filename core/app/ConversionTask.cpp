@@ -96,9 +96,10 @@ class TConversionTask::TWorker {
     return stopped;
   }
 
-  // The workers of the pool read and write the files ahead; this thread finishes each in list
-  // order as RunInTurn would, so statuses, their order, the groups and the syncs stay the same.
-  // A job whose files an earlier one stored or removed meanwhile is done again in its turn.
+  // The workers of the pool read and write the files ahead (and store some, see Admit); this thread
+  // finishes each in list order as RunInTurn would, so statuses, their order, the groups and the
+  // syncs stay the same. A job whose files an earlier one stored or removed meanwhile is done again
+  // in its turn.
   bool RunPooled(const TRunPlan& plan) {
     // The workers go on while a group syncs, a bounded number of files ahead: each done file is a
     // temporary file beside its target, so the room on the disk bounds it too. While a group

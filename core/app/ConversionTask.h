@@ -19,8 +19,10 @@
 //
 // With the plan's Workers above 1, and no question to ask, a pool of threads reads and writes the
 // files ahead (ConversionPool.h) while the task's thread stores them in list order: statuses and
-// their order, groups, syncs and post-actions are those of one worker. A cancel drops the files
-// made ahead and not yet stored, like the jobs not begun.
+// their order, groups, syncs and post-actions are those of one worker. A new file in a folder the
+// run made, whose paths no earlier job of the window uses, is stored by the worker that wrote it,
+// since then no order can tell; the task's thread still reports it in its turn. A cancel drops the
+// files made ahead and not yet stored, like the jobs not begun, and reports those already stored.
 //
 // User-interface thread only; the events run there. An event must not destroy the task, except
 // OnFinished.

@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <array>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <system_error>
@@ -21,32 +24,34 @@ namespace {
 constexpr size_t kSourcesOnTwoThreadsFrom = 4096;
 
 // What a path names: the device and inode of an existing file; of its folder with the name for a
-// file that is not there yet; nothing but the normal spelling in a folder that is not there.
+// file that is not there yet; nothing but the normal spelling in a folder that is not there. The
+// name is a view of the job's path or of a spelling TFileKeys keeps.
 struct TFileKey {
   dev_t Device = 0;
   ino_t Inode = 0;
-  std::string Name;  // empty for an existing file
+  std::string_view Name;  // empty for an existing file
   bool operator==(const TFileKey&) const = default;
 };
 
 struct TFileKeyHash {
   size_t operator()(const TFileKey& key) const {
-    return std::hash<std::string>{}(key.Name) ^ (key.Inode * 0x9E3779B97F4A7C15ull) ^ key.Device;
+    return std::hash<std::string_view>{}(key.Name) ^ (key.Inode * 0x9E3779B97F4A7C15ull) ^ key.Device;
   }
 };
 
 template <typename T>
 using TKeyMap = std::unordered_map<TFileKey, T, TFileKeyHash>;
 
-// Paths of the list are absolute and normal already; only others pay for making them so (in made).
-std::string_view NormalPath(const std::string& path, std::string& made) {
-  const bool normal = !path.empty() && path.front() == '/' && path.find("//") == std::string::npos &&
-                      path.find("/./") == std::string::npos && path.find("/../") == std::string::npos &&
-                      !path.ends_with("/.") && !path.ends_with("/..");
-  if (normal) return path;
-  std::error_code ec;
-  made = std::filesystem::absolute(std::filesystem::path(path), ec).lexically_normal().string();
-  return ec ? path : made;
+// Absolute, without empty, "." or ".." parts (a closing separator is allowed).
+bool IsNormalPath(std::string_view path) {
+  if (path.empty() || path.front() != '/') return false;
+  for (size_t start = 1; start < path.size();) {
+    const size_t end = std::min(path.find('/', start), path.size());
+    const std::string_view part = path.substr(start, end - start);
+    if (part == "." || part == ".." || (part.empty() && end < path.size())) return false;
+    start = end + 1;
+  }
+  return true;
 }
 
 struct TStringHash {
@@ -59,27 +64,36 @@ struct TStringHash {
 // is not there (a new output tree) no file is. Used on the thread that made it.
 class TFileKeys {
  public:
-  // Without lookAtFiles, a file in an existing folder is named by the folder and its name whether
-  // it is there or not.
-  explicit TFileKeys(bool lookAtFiles = true) : lookAtFiles_(lookAtFiles) {}
+  // A path that is not normal is spelled normally in spellings, which the keys then view. Without
+  // lookAtFiles, a file in an existing folder is named by the folder and its name whether it is
+  // there or not.
+  explicit TFileKeys(std::deque<std::string>& spellings, bool lookAtFiles = true)
+      : spellings_(spellings), lookAtFiles_(lookAtFiles) {}
 
+  // The key stays valid while the path and the spellings do.
   TFileKey Of(const std::string& path) {
-    const std::string_view normal = NormalPath(path, made_);
+    const std::string& normal = IsNormalPath(path) ? path : spellings_.emplace_back(MadeNormal(path));
     const std::string_view name = FileNameOf(normal);
-    const std::string_view folder = normal.substr(0, normal.size() - name.size());
+    const std::string_view folder = std::string_view(normal).substr(0, normal.size() - name.size());
     auto it = folders_.find(folder);
     if (it == folders_.end()) it = folders_.emplace(std::string(folder), Look(folder)).first;
     const TFolder& found = it->second;
-    if (found.Inode == 0) return {0, 0, std::string(normal)};
-    if (!lookAtFiles_) return {found.Device, found.Inode, std::string(name)};
+    if (found.Inode == 0) return {0, 0, normal};
+    if (!lookAtFiles_) return {found.Device, found.Inode, name};
     // Looked at once, in a moment: a folder removed meanwhile needs no second look.
-    const TOpenFolders::TAt at = TOpenFolders::At(normal.data() == path.data() ? path : made_);
+    const TOpenFolders::TAt at = TOpenFolders::At(normal);
     struct stat st {};
     if (fstatat(at.Folder, at.Name, &st, 0) == 0) return {st.st_dev, st.st_ino, {}};
-    return {found.Device, found.Inode, std::string(name)};
+    return {found.Device, found.Inode, name};
   }
 
  private:
+  static std::string MadeNormal(const std::string& path) {
+    std::error_code ec;
+    std::string made = std::filesystem::absolute(std::filesystem::path(path), ec).lexically_normal().string();
+    return ec ? path : made;
+  }
+
   struct TFolder {
     dev_t Device = 0;
     ino_t Inode = 0;  // 0: no folder there
@@ -92,20 +106,23 @@ class TFileKeys {
   }
 
   std::unordered_map<std::string, TFolder, TStringHash, std::equal_to<>> folders_;
+  std::deque<std::string>& spellings_;
   const bool lookAtFiles_;
-  std::string made_;
   TOpenFolders open_;
 };
 
-void KeysOfSources(std::span<const TConversionJob> jobs, std::span<TFileKey> keys, bool lookAtFiles) {
-  TFileKeys files(lookAtFiles);
+void KeysOfSources(std::span<const TConversionJob> jobs, std::span<TFileKey> keys, bool lookAtFiles,
+                   std::deque<std::string>& spellings) {
+  TFileKeys files(spellings, lookAtFiles);
   for (size_t i = 0; i < jobs.size(); ++i) keys[i] = files.Of(jobs[i].Source);
 }
 
-std::vector<TFileKey> SourceKeys(std::span<const TConversionJob> jobs, bool lookAtFiles) {
+// spellings: two, one for each thread.
+std::vector<TFileKey> SourceKeys(std::span<const TConversionJob> jobs, bool lookAtFiles,
+                                 std::array<std::deque<std::string>, 2>& spellings) {
   std::vector<TFileKey> keys(jobs.size());
   if (!lookAtFiles) {
-    KeysOfSources(jobs, keys, false);
+    KeysOfSources(jobs, keys, false, spellings[0]);
     return keys;
   }
   size_t half = jobs.size();
@@ -113,13 +130,13 @@ std::vector<TFileKey> SourceKeys(std::span<const TConversionJob> jobs, bool look
   if (jobs.size() >= kSourcesOnTwoThreadsFrom && std::thread::hardware_concurrency() > 1) {
     try {
       helper = std::thread(KeysOfSources, jobs.subspan(jobs.size() / 2),
-                           std::span(keys).subspan(jobs.size() / 2), true);
+                           std::span(keys).subspan(jobs.size() / 2), true, std::ref(spellings[1]));
       half = jobs.size() / 2;
     } catch (const std::system_error&) {
       // One thread looks at them all.
     }
   }
-  KeysOfSources(jobs.first(half), std::span(keys).first(half), true);
+  KeysOfSources(jobs.first(half), std::span(keys).first(half), true, spellings[0]);
   if (helper.joinable()) helper.join();
   return keys;
 }
@@ -127,8 +144,9 @@ std::vector<TFileKey> SourceKeys(std::span<const TConversionJob> jobs, bool look
 }  // namespace
 
 void MarkTargetCollisions(std::span<TConversionJob> jobs) {
+  std::deque<std::string> targetSpellings;
   std::vector<TFileKey> targets(jobs.size());
-  TFileKeys targetKeys;
+  TFileKeys targetKeys(targetSpellings);
   // Targets that all lie in folders not there yet (a new output tree) name no existing file: a
   // source can equal one only when its folder is missing too, so the sources are not looked at.
   bool lookAtSources = false;
@@ -142,7 +160,8 @@ void MarkTargetCollisions(std::span<TConversionJob> jobs) {
     targets[i] = targetKeys.Of(job.Target);
     lookAtSources = lookAtSources || targets[i].Inode != 0;
   }
-  const std::vector<TFileKey> sources = SourceKeys(jobs, lookAtSources);
+  std::array<std::deque<std::string>, 2> sourceSpellings;
+  const std::vector<TFileKey> sources = SourceKeys(jobs, lookAtSources, sourceSpellings);
   // Unless they are looked at, sources in existing folders cannot name a target (all of which lie in
   // missing folders), so only those in missing folders are kept.
   TKeyMap<size_t> jobOfSource;
@@ -157,7 +176,7 @@ void MarkTargetCollisions(std::span<TConversionJob> jobs) {
     if (job.Target == job.Source) targets[i] = sources[i];
     if (targets[i] != sources[i] && jobOfSource.contains(targets[i])) {
       job.Refusal = kTargetIsAnotherSource;
-    } else if (!claimed.emplace(std::move(targets[i]), i).second) {
+    } else if (!claimed.emplace(targets[i], i).second) {
       job.Refusal = kTargetOfAnotherFile;
     }
   }
