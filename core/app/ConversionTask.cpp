@@ -199,7 +199,10 @@ class TConversionTask::TWorker {
     std::unique_ptr<TPreparedJob> prepared = entry.Pooled ? pool.TakeOldest() : nullptr;
     if (prepared && prepared->Status == stfStopped) return {};
     const size_t pending = run_.PendingCount();
-    if (prepared && !entry.Stale && !run_.MeetsPending(entry.Job) &&
+    // A target that is a link was followed ahead of its turn: an earlier job may have made or
+    // replaced the file it leads to meanwhile, which the paths compared for Stale do not show.
+    const bool followedLink = prepared && prepared->Written && prepared->File.FinalPath() != entry.Job.Target;
+    if (prepared && !entry.Stale && !followedLink && !run_.MeetsPending(entry.Job) &&
         !(prepared->WriteFailed && (pending > 0 || run_.HoldsRoom()))) {
       if (prepared->Written) written.push_back(prepared->File.FinalPath());
       run_.Complete(std::move(prepared));

@@ -397,6 +397,19 @@ TEST_F(ConversionTaskTest, AJobDoneAgainInItsTurnDoesNotSeeTheNewFileOfALaterOne
   EXPECT_EQ(ReadFile(dir_ / "made/c.txt"), "c\n");
 }
 
+TEST_F(ConversionTaskTest, ATargetLinkToAFileAnEarlierJobMakesIsWrittenThroughAsByOneWorker) {
+  WriteFile(dir_ / "x.txt", "x\r\n");
+  WriteFile(dir_ / "y.txt", "y\r\n");
+  std::filesystem::create_directory(dir_ / "out");
+  std::filesystem::create_symlink("x.txt", dir_ / "out/y.txt");
+  TRunPlan plan = Plan({Job(1, "x.txt", "out/x.txt"), Job(2, "y.txt", "out/y.txt")});
+  plan.Workers = 4;
+  RunToEnd(std::move(plan));
+  EXPECT_EQ(statuses_, (TStatuses{{1, fsModified}, {2, fsModified}}));
+  EXPECT_EQ(ReadFile(dir_ / "out/x.txt"), "y\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir_ / "out/y.txt"));
+}
+
 // The data segment the process uses now (heap and anonymous writable mappings), from its status.
 long DataBytes() {
   std::ifstream status("/proc/self/status");
