@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <array>
 #include <deque>
-#include <filesystem>
 #include <functional>
 #include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <vector>
 
+#include "core/common/Folders.h"
 #include "core/common/OpenFolders.h"
 #include "core/common/TextRules.h"
 
@@ -72,7 +72,7 @@ class TFileKeys {
 
   // The key stays valid while the path and the spellings do.
   TFileKey Of(const std::string& path) {
-    const std::string& normal = IsNormalPath(path) ? path : spellings_.emplace_back(MadeNormal(path));
+    const std::string& normal = IsNormalPath(path) ? path : spellings_.emplace_back(AbsoluteNormalPath(path));
     const std::string_view name = FileNameOf(normal);
     const std::string_view folder = std::string_view(normal).substr(0, normal.size() - name.size());
     auto it = folders_.find(folder);
@@ -88,12 +88,6 @@ class TFileKeys {
   }
 
  private:
-  static std::string MadeNormal(const std::string& path) {
-    std::error_code ec;
-    std::string made = std::filesystem::absolute(std::filesystem::path(path), ec).lexically_normal().string();
-    return ec ? path : made;
-  }
-
   struct TFolder {
     dev_t Device = 0;
     ino_t Inode = 0;  // 0: no folder there

@@ -20,4 +20,10 @@ bool FolderExists(const std::string& path) {
   return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+std::string AbsoluteNormalPath(std::string_view path) {
+  std::error_code ec;
+  std::string made = std::filesystem::absolute(std::filesystem::path(path), ec).lexically_normal().string();
+  return ec ? std::string(path) : made;
+}
+
 }  // namespace kalvora

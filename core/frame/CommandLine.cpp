@@ -3,9 +3,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
+#include "core/common/Folders.h"
 #include "core/common/TextRules.h"
 #include "core/frame/SettingsProfiles.h"
 
@@ -16,10 +15,7 @@ namespace {
 // Relative paths are taken against the current folder, so that folder levels of the output patterns
 // count from the root for them too, as they do for every path the window adds.
 std::string AbsolutePath(std::string_view path) {
-  std::error_code ec;
-  std::string absolute =
-      std::filesystem::absolute(std::filesystem::path(path), ec).lexically_normal().string();
-  if (ec) absolute = path;
+  std::string absolute = AbsoluteNormalPath(path);
   while (absolute.size() > 1 && absolute.back() == '/') absolute.pop_back();
   return absolute;
 }

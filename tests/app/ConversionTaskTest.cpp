@@ -444,10 +444,11 @@ TEST_F(ConversionTaskTest, AFileThatExhaustsMemoryFailsAloneAndTheRunGoesOn) {
 
   const int result = test::RunInChild([&] {
     malloc_trim(0);  // what the heap holds free would not count against the limit
+    const long used = DataBytes();
     // What earlier tests left free in the heap is room too: it counts as used already.
-    const long data = DataBytes() - static_cast<long>(mallinfo2().fordblks);
+    const long data = used - static_cast<long>(mallinfo2().fordblks);
     const rlimit limit{static_cast<rlim_t>(data + kRoom), static_cast<rlim_t>(data + kRoom)};
-    if (DataBytes() < 0 || setrlimit(RLIMIT_DATA, &limit) != 0) return kChildSkip;
+    if (used < 0 || setrlimit(RLIMIT_DATA, &limit) != 0) return kChildSkip;
     if (void* probe = std::malloc(kNeed)) {  // the limit is not enforced here
       std::free(probe);
       return kChildSkip;
