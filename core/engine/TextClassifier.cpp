@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/engine/EncodingCatalogue.h"
+#include "core/engine/EncodingDetection.h"
 #include "core/engine/UtfVectorSteps.h"
 
 namespace kalvora {
@@ -15,14 +16,21 @@ namespace {
 #if defined(KALVORA_VECTOR_STEPS)
 // Step's check over 64 bytes at a time from p on, while 64 bytes are left, p having 3 readable bytes
 // before it; returns where it stopped, at the first 64 bytes that break the pattern or at the end.
-// sawHigh is set when a byte of 0x80 or above went by.
-KALVORA_TARGET_AVX512 const char* CheckStepsAvx512(const char* p, const char* end, bool& sawHigh) {
+// sawHigh is set when a byte of 0x80 or above went by; with kWatchBinary, binary is set when a
+// control character of binary content (IsBinaryText) was among the bytes passed.
+template <bool kWatchBinary>
+KALVORA_TARGET_AVX512 const char* CheckStepsAvx512(const char* p, const char* end, bool& sawHigh,
+                                                   bool& binary) {
   bool lastHigh = true;
+  __m512i controls = _mm512_setzero_si512();
   for (; end - p >= 64; p += 64) {
     const __m512i cur = _mm512_loadu_si512(p);
     const uint64_t high = _mm512_movepi8_mask(cur);
     // ASCII after ASCII: no byte of it can be a continuation byte required by a lead before.
-    if (high == 0 && !lastHigh) continue;
+    if (high == 0 && !lastHigh) {
+      if constexpr (kWatchBinary) controls = _mm512_or_si512(controls, codec::BinaryControlBitsAvx512(cur));
+      continue;
+    }
     lastHigh = high != 0;
     sawHigh = sawHigh || lastHigh;
     const __m512i required = _mm512_or_si512(
@@ -33,7 +41,9 @@ KALVORA_TARGET_AVX512 const char* CheckStepsAvx512(const char* p, const char* en
     if (_mm512_test_epi8_mask(required, required) != continuations ||
         _mm512_cmpgt_epu8_mask(cur, _mm512_set1_epi8(char(0xF7))) != 0)
       break;
+    if constexpr (kWatchBinary) controls = _mm512_or_si512(controls, codec::BinaryControlBitsAvx512(cur));
   }
+  if constexpr (kWatchBinary) binary = _mm512_movepi8_mask(controls) != 0;
   return p;
 }
 #endif
@@ -60,7 +70,14 @@ void TTextClassifier::StepAll(const char* p, const char* end) {
   // The 64 bytes that break the pattern, if any, are stepped again below and fail there.
   if (codec::VectorLevel() == codec::TVectorLevel::Avx512) {
     bool sawHigh = false;
-    p = CheckStepsAvx512(p, end, sawHigh);
+    if (watch_ != nullptr) {
+      watch_->Begin = p;
+      p = CheckStepsAvx512<true>(p, end, sawHigh, watch_->Found);
+      watch_->End = p;
+    } else {
+      bool unused = false;
+      p = CheckStepsAvx512<false>(p, end, sawHigh, unused);
+    }
     if (sawHigh) high_ |= Splat(0x80);
   }
 #endif
@@ -113,6 +130,18 @@ void TTextClassifier::Feed(std::string_view piece) {
   std::memcpy(held_, whole - kHistory, kHistory);
   heldCount_ = static_cast<size_t>(end - whole);
   std::memcpy(held_ + kHistory, whole, heldCount_);
+}
+
+bool TTextClassifier::FeedFindingBinary(std::string_view piece) {
+  TBinaryWatch watch;
+  watch_ = &watch;
+  Feed(piece);
+  watch_ = nullptr;
+  if (watch.Found) return true;
+  // The bytes the steps did not look at for binary content, if any, before and behind those they did.
+  const size_t from = watch.Begin != nullptr ? static_cast<size_t>(watch.Begin - piece.data()) : piece.size();
+  const size_t to = watch.Begin != nullptr ? static_cast<size_t>(watch.End - piece.data()) : piece.size();
+  return IsBinaryText(piece.substr(0, from)) || IsBinaryText(piece.substr(to));
 }
 
 uint32_t TTextClassifier::Finish() {

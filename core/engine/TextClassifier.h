@@ -15,6 +15,9 @@ class TTextClassifier {
  public:
   // The next bytes of the content.
   void Feed(std::string_view piece);
+  // Feed, and whether the piece holds a control character of binary content (IsBinaryText),
+  // looked for in the same pass where the processor allows. After true the classification is void.
+  [[nodiscard]] bool FeedFindingBinary(std::string_view piece);
   // Not UTF-8 by pattern: ANSI, whatever follows.
   [[nodiscard]] bool Failed() const { return failed_; }
   // After the last piece: cpASCII, cpUTF8 or cpANSI.
@@ -29,6 +32,13 @@ class TTextClassifier {
   void StepAll(const char* p, const char* end);
   void UpdateFailed();
 
+  // Where the vector steps of a FeedFindingBinary looked for binary content, and what they found.
+  struct TBinaryWatch {
+    const char* Begin = nullptr;
+    const char* End = nullptr;
+    bool Found = false;
+  };
+
   static constexpr size_t kHistory = 3;
   bytescan::TBytes16 errors_{};
   bytescan::TBytes16 tooHigh_{};
@@ -38,6 +48,7 @@ class TTextClassifier {
   char held_[kHistory + 2 * bytescan::kLanes] = {};
   size_t heldCount_ = 0;
   bool failed_ = false;
+  TBinaryWatch* watch_ = nullptr;
 };
 
 }  // namespace kalvora

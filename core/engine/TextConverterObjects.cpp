@@ -496,12 +496,13 @@ int32_t TTextConverterObj::WriteDetectingOnTheWay(const std::string& path, TSafe
 bool TTextConverterObj::CheckPiece(size_t offset, std::string_view piece) {
   // A pass that detects on the way checked its first piece before it began.
   if (onTheWay_.Active && offset + piece.size() <= onTheWay_.CheckedEnd) return true;
+  if (onTheWay_.Active) return CheckOnTheWay(offset, piece);
   // The text has the source's control characters, decoded or not, line breaks converted or not.
   if (RefuseBinary && IsBinaryText(piece)) {
     binaryFound_ = true;
     return false;
   }
-  return !onTheWay_.Active || CheckOnTheWay(offset, piece);
+  return true;
 }
 
 bool TTextConverterObj::FirstPieceIsBinary() {
@@ -516,7 +517,13 @@ bool TTextConverterObj::FirstPieceIsBinary() {
 
 bool TTextConverterObj::CheckOnTheWay(size_t offset, std::string_view piece) {
   onTheWay_.CheckedEnd = offset + piece.size();
-  onTheWay_.Classifier.Feed(piece);
+  // The source's control characters are looked for in the classifier's pass.
+  if (!RefuseBinary) {
+    onTheWay_.Classifier.Feed(piece);
+  } else if (onTheWay_.Classifier.FeedFindingBinary(piece)) {
+    binaryFound_ = true;
+    return false;
+  }
   DetectInPiece(onTheWay_.LineBreakFound, piece);
   // Converting from another type than the whole text has would give other bytes.
   onTheWay_.Wrong =

@@ -299,7 +299,8 @@ KALVORA_TARGET_AVX512 inline __m512i BinaryControlBitsAvx512(__m512i v) {
       0x80, 0x80, 0x80, 0x80, 0x80, 0,    0x80, 0x80, 0x80, 0x80, 0, 0x80, 0x80, 0x80, 0x80, 0x80};
   // Looked up by the low seven bits (0x40 and up in the zero half); a byte with bit 7 set is none.
   const __m512i hits = _mm512_permutex2var_epi8(_mm512_load_si512(kBinary), v, _mm512_setzero_si512());
-  return _mm512_andnot_si512(v, hits);
+  // ~v & hits, spelt so that GCC 12 does not warn about the undefined operand of its andnot.
+  return _mm512_ternarylogic_epi64(v, hits, hits, 0x0C);
 }
 
 // Whether any of the bytes [p, p + 64 * steps) is such a control character.

@@ -150,6 +150,41 @@ TEST(EncodingDetection, ScanAgreesWithLeadByLeadReferenceAtEveryPosition) {
   }
 }
 
+TEST(EncodingDetection, TheClassifiersPassFindsBinaryContentInThePieceThatHoldsIt) {
+  std::mt19937 rng(11);
+  const std::vector<std::string_view> pieces = {
+      "bcdefghijklmnopqrstuvwxyz0123456789 bcdefghijklmnopqrstuvwxyz",
+      "\xD0\x96\xD0\xB8",
+      "\xE2\x82\xAC",
+      "\r\n\t",
+      "\xC3",
+      "\xBF"};
+  for (int round = 0; round < 2000; ++round) {
+    // Mostly valid UTF-8, so that the vector steps run; a third of the texts break the pattern.
+    const size_t kinds = round % 3 == 0 ? pieces.size() : 4;
+    const std::vector<std::string_view> chosen(pieces.begin(), pieces.begin() + static_cast<long>(kinds));
+    std::string text = test::RandomPieces(rng, chosen, static_cast<size_t>(round % 400));
+    size_t control = std::string::npos;
+    if (round % 4 != 0 && !text.empty()) {
+      control = std::uniform_int_distribution<size_t>(0, text.size() - 1)(rng);
+      text[control] = round % 2 == 0 ? '\0' : '\x1F';
+    }
+    SCOPED_TRACE(::testing::PrintToString(text));
+    TTextClassifier classifier;
+    size_t at = 0;
+    bool found = false;
+    while (at < text.size() && !found) {
+      const size_t size = std::uniform_int_distribution<size_t>(0, 300)(rng);
+      found = classifier.FeedFindingBinary(std::string_view(text).substr(at, size));
+      ASSERT_EQ(found, control != std::string::npos && control < at + size) << "piece at " << at;
+      at += size;
+    }
+    if (control == std::string::npos) {
+      ASSERT_EQ(classifier.Finish(), ReferenceClassify(text));
+    }
+  }
+}
+
 TEST(EncodingDetection, BinaryTextHasOtherControlCharacters) {
   EXPECT_FALSE(IsBinaryText(""));
   EXPECT_FALSE(IsBinaryText("\t\n\x0B\x0C\r\x15\x1A"));
