@@ -1,6 +1,7 @@
 #include "core/engine/Utf16Codec.h"
 
 #include <array>
+#include <bit>
 
 #include "core/engine/CodecSupport.h"
 #include "core/engine/UtfVectorSteps.h"
@@ -74,6 +75,22 @@ size_t Utf8LengthOf(const uint8_t* s, size_t units) {
   return length;
 }
 
+// The UTF-8 of unit i, or of the character of the surrogate pair at i, with i moved past it. An
+// unpaired surrogate is written as it is, in 3 bytes.
+template <bool kBigEndian>
+uint8_t* PutUnitOrPair(const uint8_t* s, size_t units, size_t& i, uint8_t* d) {
+  uint32_t unit = LoadUnit<kBigEndian>(s + 2 * i);
+  ++i;
+  if ((unit & 0xFC00) == 0xD800 && i < units) {
+    const uint32_t next = LoadUnit<kBigEndian>(s + 2 * i);
+    if ((next & 0xFC00) == 0xDC00) {
+      ++i;
+      unit = 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00);
+    }
+  }
+  return codec::PutUtf8(d, unit);
+}
+
 // Room for Utf8LengthOf and kRoomBehind bytes more at d; returns
 // the end of what was written.
 template <bool kBigEndian, bool kSsse3>
@@ -119,15 +136,7 @@ uint8_t* Utf16ToUtf8(const uint8_t* s, size_t units, uint8_t* d) {
 #endif
       // Units the steps decline (U+0800 and up, surrogates) come in runs.
       for (const size_t stop = units - i > 8 ? i + 8 : units; i < stop && unit >= 0x80;) {
-        ++i;
-        if ((unit & 0xFC00) == 0xD800 && i < units) {
-          const uint32_t next = LoadUnit<kBigEndian>(s + 2 * i);
-          if ((next & 0xFC00) == 0xDC00) {
-            ++i;
-            unit = 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00);
-          }
-        }
-        d = codec::PutUtf8(d, unit);
+        d = PutUnitOrPair<kBigEndian>(s, units, i, d);
         if (i < units) unit = LoadUnit<kBigEndian>(s + 2 * i);
       }
     }
@@ -209,43 +218,56 @@ constexpr std::array<uint8_t, 64> BuildSpread() {
 }
 alignas(64) inline constexpr std::array<uint8_t, 64> kSpread = BuildSpread();
 
-// 32 units at a time while they hold no surrogate, each unit's UTF-8 put in a 32-bit lane and the
-// lanes' unused bytes compressed away; a block with a surrogate goes the SSSE3 way, cut before a
-// high surrogate at its end so a pair stays together.
-template <bool kBigEndian>
-KALVORA_TARGET_AVX512 uint8_t* Utf16ToUtf8Avx512(const uint8_t* s, size_t units, uint8_t* d) {
+// The UTF-8 of the first count units of u (up to 32, none a surrogate): each unit's bytes put in a
+// 32-bit lane, the lanes' unused bytes compressed away.
+KALVORA_TARGET_AVX512 inline uint8_t* PutUnitsAvx512(uint8_t* d, __m512i u, size_t count, __m512i spread) {
   const __m512i six = _mm512_set1_epi16(0x3F);
   const __m512i cont = _mm512_set1_epi16(0x80);
+  const __mmask32 from80 = _mm512_cmpge_epu16_mask(u, _mm512_set1_epi16(0x80));
+  const __mmask32 from800 = _mm512_cmpge_epu16_mask(u, _mm512_set1_epi16(0x800));
+  const __m512i low6 = _mm512_or_si512(_mm512_and_si512(u, six), cont);
+  const __m512i middle6 = _mm512_or_si512(_mm512_and_si512(_mm512_srli_epi16(u, 6), six), cont);
+  // First and second byte in one 16-bit lane, the third in another.
+  const __m512i two = _mm512_or_si512(_mm512_or_si512(_mm512_srli_epi16(u, 6), _mm512_set1_epi16(0xC0)),
+                                      _mm512_slli_epi16(low6, 8));
+  const __m512i three = _mm512_or_si512(_mm512_or_si512(_mm512_srli_epi16(u, 12), _mm512_set1_epi16(0xE0)),
+                                        _mm512_slli_epi16(middle6, 8));
+  const __m512i firstTwo = _mm512_mask_blend_epi16(from800, _mm512_mask_blend_epi16(from80, u, two), three);
+  const __m512i third = _mm512_maskz_mov_epi16(from800, low6);
+  for (size_t half = 0; half < 2 && count > 16 * half; ++half) {
+    const size_t lanes = count - 16 * half;
+    const __mmask64 valid = lanes >= 16 ? ~__mmask64{0} : (__mmask64{1} << (4 * lanes)) - 1;
+    const __m512i at = _mm512_add_epi8(spread, _mm512_set1_epi8(static_cast<char>(32 * half)));
+    d = codec::PutUtf8Lanes(
+        d,
+        _mm512_or_si512(_mm512_maskz_permutexvar_epi8(0x3333333333333333ull, at, firstTwo),
+                        _mm512_maskz_permutexvar_epi8(0x4444444444444444ull, at, third)),
+        valid);
+  }
+  return d;
+}
+
+// 32 units at a time; a block with a surrogate goes as far as the first one, which goes alone (or
+// with its partner), and the next block starts behind it.
+template <bool kBigEndian>
+KALVORA_TARGET_AVX512 uint8_t* Utf16ToUtf8Avx512(const uint8_t* s, size_t units, uint8_t* d) {
   const __m512i spread = _mm512_load_si512(kSpread.data());
   size_t i = 0;
   while (units - i >= 32) {
     __m512i u = _mm512_loadu_si512(s + 2 * i);
     if constexpr (kBigEndian) u = _mm512_or_si512(_mm512_slli_epi16(u, 8), _mm512_srli_epi16(u, 8));
     const __m512i top = _mm512_and_si512(u, _mm512_set1_epi16(static_cast<int16_t>(0xF800)));
-    if (_mm512_cmpeq_epi16_mask(top, _mm512_set1_epi16(static_cast<int16_t>(0xD800))) != 0) {
-      const size_t n = (LoadUnit<kBigEndian>(s + 2 * (i + 31)) & 0xFC00) == 0xD800 ? 31 : 32;
-      d = Utf16ToUtf8Ssse3<kBigEndian>(s + 2 * i, n, d);
-      i += n;
+    const __mmask32 surrogates =
+        _mm512_cmpeq_epi16_mask(top, _mm512_set1_epi16(static_cast<int16_t>(0xD800)));
+    if (surrogates == 0) {
+      d = PutUnitsAvx512(d, u, 32, spread);
+      i += 32;
       continue;
     }
-    const __mmask32 from80 = _mm512_cmpge_epu16_mask(u, _mm512_set1_epi16(0x80));
-    const __mmask32 from800 = _mm512_cmpge_epu16_mask(u, _mm512_set1_epi16(0x800));
-    const __m512i low6 = _mm512_or_si512(_mm512_and_si512(u, six), cont);
-    const __m512i middle6 = _mm512_or_si512(_mm512_and_si512(_mm512_srli_epi16(u, 6), six), cont);
-    // First and second byte in one 16-bit lane, the third in another.
-    const __m512i two = _mm512_or_si512(_mm512_or_si512(_mm512_srli_epi16(u, 6), _mm512_set1_epi16(0xC0)),
-                                        _mm512_slli_epi16(low6, 8));
-    const __m512i three = _mm512_or_si512(_mm512_or_si512(_mm512_srli_epi16(u, 12), _mm512_set1_epi16(0xE0)),
-                                          _mm512_slli_epi16(middle6, 8));
-    const __m512i firstTwo = _mm512_mask_blend_epi16(from800, _mm512_mask_blend_epi16(from80, u, two), three);
-    const __m512i third = _mm512_maskz_mov_epi16(from800, low6);
-    for (int half = 0; half < 2; ++half) {
-      const __m512i at = _mm512_add_epi8(spread, _mm512_set1_epi8(static_cast<char>(32 * half)));
-      d = codec::PutUtf8Lanes(
-          d, _mm512_or_si512(_mm512_maskz_permutexvar_epi8(0x3333333333333333ull, at, firstTwo),
-                             _mm512_maskz_permutexvar_epi8(0x4444444444444444ull, at, third)));
-    }
-    i += 32;
+    const auto before = static_cast<size_t>(std::countr_zero(surrogates));
+    if (before != 0) d = PutUnitsAvx512(d, u, before, spread);
+    i += before;
+    d = PutUnitOrPair<kBigEndian>(s, units, i, d);
   }
   return Utf16ToUtf8Ssse3<kBigEndian>(s + 2 * i, units - i, d);
 }

@@ -312,9 +312,11 @@ KALVORA_TARGET_AVX512 inline bool BinaryControlsIn(const char* p, size_t steps) 
 }
 
 // Stores the UTF-8 of 16 characters given one per 32-bit lane, its bytes first and zeros behind
-// them; a byte 00 stays, as the first byte of a lane is always kept. 64 bytes are stored.
-KALVORA_TARGET_AVX512 inline uint8_t* PutUtf8Lanes(uint8_t* d, __m512i lanes) {
-  const __mmask64 keep = _mm512_test_epi8_mask(lanes, lanes) | 0x1111111111111111ull;
+// them; a byte 00 stays, as the first byte of a lane is always kept. 64 bytes are stored. Only the
+// lanes whose bytes are in valid count.
+KALVORA_TARGET_AVX512 inline uint8_t* PutUtf8Lanes(uint8_t* d, __m512i lanes,
+                                                   __mmask64 valid = ~__mmask64{0}) {
+  const __mmask64 keep = (_mm512_test_epi8_mask(lanes, lanes) | 0x1111111111111111ull) & valid;
   _mm512_storeu_si512(d, _mm512_maskz_compress_epi8(keep, lanes));
   return d + std::popcount(keep);
 }
