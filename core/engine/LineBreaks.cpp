@@ -240,8 +240,15 @@ class TReplacer {
       p = ReplacePairsAvx512(p, end, read_, static_cast<uint8_t>(write_[0]), o_);
     }
     if (kReadSize == 1 && writeSize_ == 2 && codec::VectorLevel() == codec::TVectorLevel::Avx512) {
-      EnsureRoom(text.size());
-      p = WidenSinglesAvx512(p, end, read_[0], write_, o_);
+      // Room slice by slice, as the output grows: room for the worst case, twice the text, would
+      // be filled with zeros first.
+      while (end - p >= 32) {
+        const char* const sliceEnd = p + std::min(kGrowStep, static_cast<size_t>(end - p));
+        EnsureRoom(static_cast<size_t>(sliceEnd - p));
+        const char* const stopped = WidenSinglesAvx512(p, sliceEnd, read_[0], write_, o_);
+        if (stopped == p) break;
+        p = stopped;
+      }
     }
 #endif
     const char* roomFor = p;
