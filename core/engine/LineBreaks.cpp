@@ -245,9 +245,7 @@ class TReplacer {
       while (end - p >= 32) {
         const char* const sliceEnd = p + std::min(kGrowStep, static_cast<size_t>(end - p));
         EnsureRoom(static_cast<size_t>(sliceEnd - p));
-        const char* const stopped = WidenSinglesAvx512(p, sliceEnd, read_[0], write_, o_);
-        if (stopped == p) break;
-        p = stopped;
+        p = WidenSinglesAvx512(p, sliceEnd, read_[0], write_, o_);
       }
     }
 #endif
